@@ -1,0 +1,113 @@
+#include "platform/device/CommandLine.h"
+
+#include <charconv>
+
+namespace rl {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: ridgeline [options]\n"
+           "  --headless            no window, no sound device: a fixed 1/60 s frame\n"
+           "  --fullscreen          start in full screen (window only)\n"
+           "  --size WxH            window size in pixels (default 1280x720)\n"
+           "  --frames N            run N frames, then quit\n"
+           "  --data-dir DIR        keep progress in DIR instead of $XDG_DATA_HOME/ridgeline\n"
+           "  --seed N              seed the game's random numbers\n"
+           "  --script FILE         drive the game from an automation script\n"
+           "  --record FILE         write every input of the game played as a script\n"
+           "  --screenshot FILE     save the last rendered frame as a PNG (window or offscreen)\n"
+           "  --device android|iphone   the device profile (default android)\n"
+           "  --log                 keep the log on even where the game switches it off\n"
+           "  --help                show this text\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    error.clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "--headless") {
+            c.headless = true;
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            c.help = true;
+        } else if (a == "--log") {
+            c.log = true;
+        } else if (a == "--frames") {
+            auto v = value("a number of frames");
+            std::int64_t n = 0;
+            if (!v) return c;
+            if (!ParseNumber(*v, n) || n < 0) {
+                error = "--frames needs a whole number >= 0, not \"" + *v + "\"";
+                return c;
+            }
+            c.frames = n;
+        } else if (a == "--seed") {
+            auto v = value("a number");
+            std::uint64_t n = 0;
+            if (!v) return c;
+            if (!ParseNumber(*v, n)) {
+                error = "--seed needs a whole number >= 0, not \"" + *v + "\"";
+                return c;
+            }
+            c.seed = n;
+        } else if (a == "--data-dir") {
+            auto v = value("a folder");
+            if (!v) return c;
+            c.dataDir = *v;
+        } else if (a == "--script") {
+            auto v = value("a file");
+            if (!v) return c;
+            c.script = *v;
+        } else if (a == "--record") {
+            auto v = value("a file");
+            if (!v) return c;
+            c.record = *v;
+        } else if (a == "--screenshot") {
+            auto v = value("a file");
+            if (!v) return c;
+            c.screenshot = *v;
+        } else if (a == "--device") {
+            auto v = value("android or iphone");
+            if (!v) return c;
+            if (*v != "android" && *v != "iphone") {
+                error = "--device must be android or iphone, not \"" + *v + "\"";
+                return c;
+            }
+            c.device = *v;
+        } else if (a == "--size") {
+            auto v = value("WIDTHxHEIGHT");
+            if (!v) return c;
+            const auto x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT between 64 and 16384, not \"" + *v + "\"";
+                return c;
+            }
+            c.width = w;
+            c.height = h;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return c;
+        }
+    }
+    return c;
+}
+
+}  // namespace rl
