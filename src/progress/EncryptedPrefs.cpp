@@ -61,7 +61,8 @@ const Settings* SettingsForWrite(std::string_view key) {
 class Md5Engine {
 public:
     Md5Engine() : md_(EVP_MD_fetch(nullptr, "MD5", nullptr)), ctx_(EVP_MD_CTX_new()) {
-        if (!md_ || !ctx_) Log::Error("MD5 is not available from libcrypto; protected values cannot be checked");
+        if (!md_ || !ctx_)
+            Log::Error("MD5 is not available from libcrypto; protected values cannot be checked");
     }
     ~Md5Engine() {
         EVP_MD_CTX_free(ctx_);
@@ -183,8 +184,9 @@ std::string EncryptedPrefs::LoadSettings(const std::filesystem::path& file) {
     const auto privateKey = json.find("prefsPrivateKey");
     if (privateKey == json.end()) return fmt::format("{}: the field \"prefsPrivateKey\" is missing", name);
     if (!privateKey->is_string() || !IsAlnumText(privateKey->get<std::string>(), kPrivateKeyLength)) {
-        return fmt::format("{}: the field \"prefsPrivateKey\" must be a string of {} ASCII letters and digits", name,
-                           kPrivateKeyLength);
+        return fmt::format(
+            "{}: the field \"prefsPrivateKey\" must be a string of {} ASCII letters and digits", name,
+            kPrivateKeyLength);
     }
     settings.privateKey = privateKey->get<std::string>();
 
@@ -197,14 +199,17 @@ std::string EncryptedPrefs::LoadSettings(const std::filesystem::path& file) {
         if (valid) settings.keys[i] = entry.get<std::string>();
     }
     if (!valid) {
-        return fmt::format("{}: the field \"prefsKeys\" must be an array of {} strings of {} ASCII letters and digits",
-                           name, kKeyCount, kKeyLength);
+        return fmt::format(
+            "{}: the field \"prefsKeys\" must be an array of {} strings of {} ASCII letters and digits", name,
+            kKeyCount, kKeyLength);
     }
     g_settings = std::move(settings);
     return {};
 }
 
-bool EncryptedPrefs::SettingsLoaded() { return CurrentSettings() != nullptr; }
+bool EncryptedPrefs::SettingsLoaded() {
+    return CurrentSettings() != nullptr;
+}
 
 void EncryptedPrefs::ForgetSettingsForTests() {
     g_settings.reset();
@@ -250,11 +255,19 @@ std::string EncryptedPrefs::GetString(std::string_view key, std::string_view def
     return std::string(defaultValue);
 }
 
-int EncryptedPrefs::GetInt(std::string_view key) { return GetInt(key, 0); }
-float EncryptedPrefs::GetFloat(std::string_view key) { return GetFloat(key, 0.0f); }
-std::string EncryptedPrefs::GetString(std::string_view key) { return GetString(key, {}); }
+int EncryptedPrefs::GetInt(std::string_view key) {
+    return GetInt(key, 0);
+}
+float EncryptedPrefs::GetFloat(std::string_view key) {
+    return GetFloat(key, 0.0f);
+}
+std::string EncryptedPrefs::GetString(std::string_view key) {
+    return GetString(key, {});
+}
 
-bool EncryptedPrefs::HasKey(std::string_view key) { return PreferenceStore::HasKey(key); }
+bool EncryptedPrefs::HasKey(std::string_view key) {
+    return PreferenceStore::HasKey(key);
+}
 
 void EncryptedPrefs::DeleteKey(std::string_view key) {
     PreferenceStore::Batch batch;
@@ -272,7 +285,8 @@ std::string EncryptedPrefs::Md5(std::string_view strToEncrypt) {
 void EncryptedPrefs::SaveEncryption(std::string_view key, std::string_view type, std::string_view value) {
     const Settings* settings = SettingsForWrite(key);
     if (!settings) return;
-    const int index = std::clamp(Random::Range(0, static_cast<int>(kKeyCount)), 0, static_cast<int>(kKeyCount) - 1);
+    const int index =
+        std::clamp(Random::Range(0, static_cast<int>(kKeyCount)), 0, static_cast<int>(kKeyCount) - 1);
     char check[32];
     if (!CheckValue(*settings, key, type, index, value, check)) return;
     PreferenceStore::Batch batch;
@@ -288,7 +302,8 @@ bool EncryptedPrefs::CheckEncryption(std::string_view key, std::string_view type
     const auto stored = PreferenceStore::FindString(CheckKey(key));
     if (!stored) return false;
     char check[32];
-    return CheckValue(*settings, key, type, index, value, check) && *stored == std::string_view(check, sizeof check);
+    return CheckValue(*settings, key, type, index, value, check) &&
+           *stored == std::string_view(check, sizeof check);
 }
 
 }  // namespace rl

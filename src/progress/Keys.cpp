@@ -22,7 +22,8 @@ char32_t Upper(char32_t c) {
     if (c == 0x131) return U'I';  // dotless i
     if (c == 0x17F) return U'S';  // long s
     const bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    const bool oddLower = (c >= 0x100 && c <= 0x137 && c != 0x130 && c != 0x131) || (c >= 0x14A && c <= 0x177);
+    const bool oddLower =
+        (c >= 0x100 && c <= 0x137 && c != 0x130 && c != 0x131) || (c >= 0x14A && c <= 0x177);
     if (oddLower && (c & 1)) return c - 1;
     if (evenLower && !(c & 1)) return c - 1;
     return c;
@@ -43,33 +44,57 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string EncryptionCheck(std::string_view key) { return Join({key, EncryptionCheckSuffix}); }
-std::string UsedKey(std::string_view key) { return Join({key, UsedKeySuffix}); }
+std::string EncryptionCheck(std::string_view key) {
+    return Join({key, EncryptionCheckSuffix});
+}
+std::string UsedKey(std::string_view key) {
+    return Join({key, UsedKeySuffix});
+}
 
-std::string Zbran(int index) { return "Zbran" + std::to_string(index); }
-std::string StatWeapon(std::string_view stat, std::string_view weapon) { return Join({stat, "_", weapon}); }
-std::string StatMin(std::string_view stat, std::string_view weapon) { return Join({stat, "_min_", weapon}); }
-std::string StatMax(std::string_view stat, std::string_view weapon) { return Join({stat, "_max_", weapon}); }
+std::string Zbran(int index) {
+    return "Zbran" + std::to_string(index);
+}
+std::string StatWeapon(std::string_view stat, std::string_view weapon) {
+    return Join({stat, "_", weapon});
+}
+std::string StatMin(std::string_view stat, std::string_view weapon) {
+    return Join({stat, "_min_", weapon});
+}
+std::string StatMax(std::string_view stat, std::string_view weapon) {
+    return Join({stat, "_max_", weapon});
+}
 std::string StatCenaNormal(std::string_view stat, std::string_view weapon) {
     return Join({stat, "_cenaNormal_", weapon});
 }
-std::string StatCenaGold(std::string_view stat, std::string_view weapon) { return Join({stat, "_cenaGold_", weapon}); }
+std::string StatCenaGold(std::string_view stat, std::string_view weapon) {
+    return Join({stat, "_cenaGold_", weapon});
+}
 
-std::string DokonceniNakupuCas(std::string_view item) { return Join({item, "_dokonceniNakupuCas"}); }
+std::string DokonceniNakupuCas(std::string_view item) {
+    return Join({item, "_dokonceniNakupuCas"});
+}
 std::string DokonceniNakupuCas(std::string_view item, std::string_view weapon) {
     return Join({item, "_dokonceniNakupuCas_", weapon});
 }
-std::string DokonceniNakupuHodnota(std::string_view item) { return Join({item, "_dokonceniNakupuHodnota"}); }
+std::string DokonceniNakupuHodnota(std::string_view item) {
+    return Join({item, "_dokonceniNakupuHodnota"});
+}
 std::string DokonceniNakupuHodnota(std::string_view item, std::string_view weapon) {
     return Join({item, "_dokonceniNakupuHodnota_", weapon});
 }
-std::string DokonceniNakupuPolozka(std::string_view item) { return Join({item, "_dokonceniNakupuPolozka"}); }
+std::string DokonceniNakupuPolozka(std::string_view item) {
+    return Join({item, "_dokonceniNakupuPolozka"});
+}
 std::string DokonceniNakupuPolozka(std::string_view item, std::string_view weapon) {
     return Join({item, "_dokonceniNakupuPolozka_", weapon});
 }
 
-std::string PocetKoupeni(std::string_view itemName) { return Join({"pocetKoupeni_", itemName}); }
-std::string MiseSplnena(std::string_view missionObjectName) { return std::string(missionObjectName); }
+std::string PocetKoupeni(std::string_view itemName) {
+    return Join({"pocetKoupeni_", itemName});
+}
+std::string MiseSplnena(std::string_view missionObjectName) {
+    return std::string(missionObjectName);
+}
 
 std::string Achievement(std::string_view name) {
     std::string out;

@@ -11,11 +11,13 @@
 namespace rl::Keys {
 
 // --- Plain store ---------------------------------------------------------------------------------------
-inline constexpr std::string_view PrvniSpusteni = "prvniSpusteni";  // int: 1 once first-launch values are written
-inline constexpr std::string_view Kvalita = "kvalita";              // int 0-2 (LOW, MEDIUM, HIGH); 2
-inline constexpr std::string_view Music = "music";                  // int: 1 = music on; 1
+inline constexpr std::string_view PrvniSpusteni =
+    "prvniSpusteni";                                    // int: 1 once first-launch values are written
+inline constexpr std::string_view Kvalita = "kvalita";  // int 0-2 (LOW, MEDIUM, HIGH); 2
+inline constexpr std::string_view Music = "music";      // int: 1 = music on; 1
 inline constexpr std::string_view NastaveniCitlivost = "nastaveniCitlivost";  // int 0-100; 50
-inline constexpr std::string_view TutorialIndex = "tutorialIndex";  // int: running tutorial mission; -1 = done
+inline constexpr std::string_view TutorialIndex =
+    "tutorialIndex";  // int: running tutorial mission; -1 = done
 inline constexpr std::string_view AutologinGPlus = "autologinGPlus";    // int: 1 = a sign-in once succeeded
 inline constexpr std::string_view PrvniloginGPlus = "prvniloginGPlus";  // int: 1 = first auto sign-in tried
 
@@ -28,18 +30,19 @@ std::string UsedKey(std::string_view key);
 // --- Protected store, fixed keys -----------------------------------------------------------------------
 inline constexpr std::string_view MenaNormalni = "menaNormalni";  // int: dog tags; 100
 inline constexpr std::string_view MenaGold = "menaGold";          // int: gold; 5
-inline constexpr std::string_view FreeGold = "freeGold";  // string: UTC Unix seconds of the next gift; "" = now
-inline constexpr std::string_view Zivoty1 = "zivoty1";    // float 0-100: the sniper's health
-inline constexpr std::string_view Zivoty2 = "zivoty2";    // float 0-100: the spotter's health
-inline constexpr std::string_view Armor1 = "armor1";      // float: the sniper's armour; absent 0
-inline constexpr std::string_view Armor2 = "armor2";      // float: the spotter's armour; absent 0
-inline constexpr std::string_view Breath = "breath";      // float: seconds a full breath hold lasts
-inline constexpr std::string_view Thermal = "thermal";    // float: seconds thermal vision needs to recharge
-inline constexpr std::string_view Support = "support";    // float, whole numbers: support strikes in stock
+inline constexpr std::string_view FreeGold =
+    "freeGold";                                         // string: UTC Unix seconds of the next gift; "" = now
+inline constexpr std::string_view Zivoty1 = "zivoty1";  // float 0-100: the sniper's health
+inline constexpr std::string_view Zivoty2 = "zivoty2";  // float 0-100: the spotter's health
+inline constexpr std::string_view Armor1 = "armor1";    // float: the sniper's armour; absent 0
+inline constexpr std::string_view Armor2 = "armor2";    // float: the spotter's armour; absent 0
+inline constexpr std::string_view Breath = "breath";    // float: seconds a full breath hold lasts
+inline constexpr std::string_view Thermal = "thermal";  // float: seconds thermal vision needs to recharge
+inline constexpr std::string_view Support = "support";  // float, whole numbers: support strikes in stock
 inline constexpr std::string_view KdyPridatDalsiZivoty = "kdyPridatDalsiZivoty";  // string: local date-time
 inline constexpr std::string_view PocetZabitych = "pocetZabitych";                // int: lifetime kills
 inline constexpr std::string_view PocetZabitychHeadshotem = "pocetZabitychHeadshotem";  // int: head-hit kills
-inline constexpr std::string_view PocetSplnenychMisi = "pocetSplnenychMisi";            // int: missions completed
+inline constexpr std::string_view PocetSplnenychMisi = "pocetSplnenychMisi";  // int: missions completed
 inline constexpr std::string_view NastavenaZbran = "nastavenaZbran";  // int: index of the weapon in use
 
 // The five statistics of the weapon in use (float), also the stat key bases S of the families below.

@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -72,7 +74,8 @@ private:
                 if (!SkipPast("-->")) return false;
             } else if (prolog && At("<!DOCTYPE")) {
                 const size_t end = s_.find('>', pos_);
-                if (end == std::string_view::npos || s_.substr(pos_, end - pos_).find('[') != std::string_view::npos)
+                if (end == std::string_view::npos ||
+                    s_.substr(pos_, end - pos_).find('[') != std::string_view::npos)
                     return false;
                 pos_ = end + 1;
             } else {
@@ -83,8 +86,8 @@ private:
 
     std::string_view Name() {
         const size_t start = pos_;
-        while (pos_ < s_.size() && !IsSpace(s_[pos_]) && s_[pos_] != '>' && s_[pos_] != '/' && s_[pos_] != '=' &&
-               s_[pos_] != '<')
+        while (pos_ < s_.size() && !IsSpace(s_[pos_]) && s_[pos_] != '>' && s_[pos_] != '/' &&
+               s_[pos_] != '=' && s_[pos_] != '<')
             ++pos_;
         return s_.substr(start, pos_ - start);
     }
@@ -98,18 +101,23 @@ private:
         if (end == std::string_view::npos) return false;
         const std::string_view ref = s_.substr(pos_ + 1, end - pos_ - 1);
         pos_ = end + 1;
-        if (ref == "lt") out += '<';
-        else if (ref == "gt") out += '>';
-        else if (ref == "amp") out += '&';
-        else if (ref == "quot") out += '"';
-        else if (ref == "apos") out += '\'';
+        if (ref == "lt")
+            out += '<';
+        else if (ref == "gt")
+            out += '>';
+        else if (ref == "amp")
+            out += '&';
+        else if (ref == "quot")
+            out += '"';
+        else if (ref == "apos")
+            out += '\'';
         else if (ref.size() > 1 && ref[0] == '#') {
             const bool hex = ref[1] == 'x';
             const std::string_view digits = ref.substr(hex ? 2 : 1);
             std::uint32_t code = 0;
             const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-            if (digits.empty() || r.ec != std::errc{} || r.ptr != digits.data() + digits.size() || code == 0 ||
-                code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            if (digits.empty() || r.ec != std::errc{} || r.ptr != digits.data() + digits.size() ||
+                code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 return false;
             AppendUtf8(out, code);
         } else {
@@ -200,7 +208,8 @@ bool ParseNumber(std::string_view text, N& out) {
         if (text == "NaN") return out = std::numeric_limits<N>::quiet_NaN(), true;
         // Words like "inf" and "nan" in other spellings are not numbers here.
         for (const char c : text)
-            if ((c < '0' || c > '9') && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
+            if ((c < '0' || c > '9') && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+                return false;
     }
     N value{};
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -222,28 +231,53 @@ void AppendFloating(std::string& out, F value) {
 
 }  // namespace
 
-std::optional<XmlNode> ParseDocument(std::string_view text) { return Reader(text).Document(); }
+std::optional<XmlNode> ParseDocument(std::string_view text) {
+    return Reader(text).Document();
+}
 
 void AppendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
-            case '&': out.append("&amp;"); break;
-            case '<': out.append("&lt;"); break;
-            case '>': out.append("&gt;"); break;
-            case '\r': out.append("&#xD;"); break;
-            default: out += c;
+            case '&':
+                out.append("&amp;");
+                break;
+            case '<':
+                out.append("&lt;");
+                break;
+            case '>':
+                out.append("&gt;");
+                break;
+            case '\r':
+                out.append("&#xD;");
+                break;
+            default:
+                out += c;
         }
     }
 }
 
-void AppendScalar(std::string& out, int value) { AppendNumber(out, value); }
-void AppendScalar(std::string& out, float value) { AppendFloating(out, value); }
-void AppendScalar(std::string& out, double value) { AppendFloating(out, value); }
-void AppendScalar(std::string& out, bool value) { out.append(value ? "true" : "false"); }
+void AppendScalar(std::string& out, int value) {
+    AppendNumber(out, value);
+}
+void AppendScalar(std::string& out, float value) {
+    AppendFloating(out, value);
+}
+void AppendScalar(std::string& out, double value) {
+    AppendFloating(out, value);
+}
+void AppendScalar(std::string& out, bool value) {
+    out.append(value ? "true" : "false");
+}
 
-bool ParseScalar(std::string_view text, int& out) { return ParseNumber(text, out); }
-bool ParseScalar(std::string_view text, float& out) { return ParseNumber(text, out); }
-bool ParseScalar(std::string_view text, double& out) { return ParseNumber(text, out); }
+bool ParseScalar(std::string_view text, int& out) {
+    return ParseNumber(text, out);
+}
+bool ParseScalar(std::string_view text, float& out) {
+    return ParseNumber(text, out);
+}
+bool ParseScalar(std::string_view text, double& out) {
+    return ParseNumber(text, out);
+}
 bool ParseScalar(std::string_view text, bool& out) {
     text = Trim(text);
     if (text == "true" || text == "1") return out = true, true;

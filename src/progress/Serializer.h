@@ -40,6 +40,8 @@ struct SerialField {
     std::string_view name;
     M T::*member;
 };
+template <class T, class M>
+SerialField(std::string_view, M T::*) -> SerialField<T, M>;
 
 template <class T>
 concept SerialObject = requires {
@@ -74,16 +76,26 @@ struct IsVector<std::vector<V>> : std::true_type {};
 
 template <class V>
 constexpr std::string_view ItemName() {
-    if constexpr (SerialObject<V>) return V::kSerialName;
-    else if constexpr (std::is_same_v<V, int>) return "int";
-    else if constexpr (std::is_same_v<V, float>) return "float";
-    else if constexpr (std::is_same_v<V, double>) return "double";
-    else if constexpr (std::is_same_v<V, bool>) return "boolean";
-    else if constexpr (std::is_same_v<V, std::string>) return "string";
-    else static_assert(sizeof(V) == 0, "vector items are int, float, double, bool, std::string or listing types");
+    if constexpr (SerialObject<V>)
+        return V::kSerialName;
+    else if constexpr (std::is_same_v<V, int>)
+        return "int";
+    else if constexpr (std::is_same_v<V, float>)
+        return "float";
+    else if constexpr (std::is_same_v<V, double>)
+        return "double";
+    else if constexpr (std::is_same_v<V, bool>)
+        return "boolean";
+    else if constexpr (std::is_same_v<V, std::string>)
+        return "string";
+    else
+        static_assert(sizeof(V) == 0,
+                      "vector items are int, float, double, bool, std::string or listing types");
 }
 
-inline void Indent(std::string& out, int depth) { out.append(static_cast<size_t>(depth) * 2, ' '); }
+inline void Indent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+}
 
 template <class V>
 void Write(std::string& out, std::string_view name, const V& value, int depth);

@@ -28,11 +28,12 @@ void Log::SetCapture(Sink sink, bool alsoPrint) {
     g_alsoPrint = alsoPrint;
 }
 void Log::ClearCapture() { g_sink = nullptr; }
+Log::Capture Log::CurrentCapture() { return {g_sink, g_alsoPrint}; }
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture() : previous_(Log::CurrentCapture()) {
     Log::SetCapture([this](const LogLine& l) { lines_.push_back(l); });
 }
-LogCapture::~LogCapture() { Log::ClearCapture(); }
+LogCapture::~LogCapture() { Log::SetCapture(std::move(previous_.sink), previous_.alsoPrint); }
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 int LogCapture::Count(std::string_view fragment) const {
     int n = 0;

@@ -48,9 +48,15 @@ public:
     using Sink = std::function<void(const LogLine&)>;
     static void SetCapture(Sink sink, bool alsoPrint = false);
     static void ClearCapture();
+    // The capture in place (an empty sink when none), so that a temporary capture can put it back.
+    struct Capture {
+        Sink sink;
+        bool alsoPrint = false;
+    };
+    static Capture CurrentCapture();
 };
 
-// Collects log lines while alive (tests).
+// Collects log lines while alive (tests); puts the capture it replaced back when it ends.
 class LogCapture {
 public:
     LogCapture();
@@ -64,6 +70,7 @@ public:
 
 private:
     std::vector<LogLine> lines_;
+    Log::Capture previous_;
 };
 
 }  // namespace rl

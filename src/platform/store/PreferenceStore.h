@@ -14,7 +14,8 @@
 // stays in memory, is logged once, and is written again with the next commit.
 //
 // One process at a time: Open() holds an exclusive lock on prefs.lock in the folder for as long as the
-// store is open; a second process is refused (Status::Locked).
+// store is open, and a second process is refused (Status::Locked). The open store also keeps the SQLite
+// file locked, so other programs can read it only once the store is closed.
 //
 // Main thread only. Used before any Open(), the store works in memory only (a warning is logged once).
 #include <filesystem>
@@ -48,7 +49,9 @@ public:
 
     // Opens (creating with mode 0700 when missing) `folder` and the store file in it (created 0600).
     // Closes a store already open first. A file that is not a readable database, or fails its integrity
-    // check, is moved aside to prefs.sqlite3.corrupt-<UTC time> and the store starts empty.
+    // check, is moved aside to prefs.sqlite3.corrupt-<UTC time> (never deleted; an error names both
+    // paths) and the store starts empty. A result other than Ok is not logged: its message is for the
+    // caller to show.
     static OpenResult Open(const std::filesystem::path& folder);
     // A store that lives in memory only and starts empty (tests). Closes a store already open first.
     static void OpenInMemory();
