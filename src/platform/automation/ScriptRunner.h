@@ -1,0 +1,108 @@
+#pragma once
+// Runs an automation script against a World: the script is the game's only input. Frames are stepped
+// through a backend-neutral function, so the same runner drives the headless loop and a window.
+//
+// Output: log lines as "log: TEXT", "warning: TEXT", "error: TEXT" and the output of print, pref get,
+// protected get and dump go to `out`; problems go to `err` as "FILE:LINE: what went wrong".
+// Exit codes: 0 when the script ran to its end or to quit; 1 when an expectation failed, a wait timed
+// out, aim-at could not aim, a slider was not interactable or the game quit before the script's end
+// (a quit during the last command ends the run normally); 2 when the script is malformed
+// or asks for what is not there (a PATH that matches nothing for tap, slider or print, a widget of
+// the wrong kind, screenshot without a window).
+//
+// While it runs, the wall clock follows the frames (FrameClock.h), starting from the system clock
+// unless the World's FrameClock already runs (a recording). Log lines go to `out` only while it runs;
+// the log's capture before the run is put back after it.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/ScriptParser.h"
+
+namespace rl {
+
+class World;
+class SceneObject;
+
+// The protected store lives in game code; the application hands its operations to the runner. Reads
+// give the store's defaults (0, 0.0, "") for missing or tampered values.
+struct ProtectedStoreHooks {
+    std::function<void(std::string_view key, int value)> setInt;
+    std::function<void(std::string_view key, float value)> setFloat;
+    std::function<void(std::string_view key, std::string_view value)> setString;
+    std::function<int(std::string_view key)> getInt;
+    std::function<float(std::string_view key)> getFloat;
+    std::function<std::string(std::string_view key)> getString;
+    bool complete() const { return setInt && setFloat && setString && getInt && getFloat && getString; }
+};
+
+// Turns the view so that the cross-hair lies on a hit zone ("head", "body", "arm" or "leg") of the
+// enemy with this creation index (0: the first enemy the running mission made). Returns false with
+// `error` set (one line, no file or line number) when there is no mission, no such enemy or zone, or
+// the zone is out of the view's reach. On true the runner steps one frame, so the camera has turned
+// when the next command runs.
+using AimHook = std::function<bool(int enemyIndex, std::string_view zone, std::string& error)>;
+
+struct ScriptRunnerHooks {
+    // Runs one frame of `seconds` (reads the input fed since the last frame). Required.
+    std::function<void(float seconds)> stepFrame;
+    // Builds the first scene. Called once, before the first command that needs the game; the commands
+    // before it (store, clock, screen) set things up as if before the program started. Empty: the
+    // game is already running.
+    std::function<void()> startGame;
+    // Writes a PNG of the last frame to `file`; false with `error` when it cannot. Empty: no window
+    // (screenshot is then a script error, found before the first frame).
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+    // Resizes the screen for `screen W H`; empty: Screen::SetSize (headless).
+    std::function<void(int width, int height)> resizeScreen;
+    ProtectedStoreHooks protectedStore;
+    AimHook aimAt;
+};
+
+class ScriptRunner {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    ScriptRunner(World& world, ScriptRunnerHooks hooks, std::ostream& out, std::ostream& err);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Runs a parsed script; `file` names it in messages. A script with errors is reported and not run.
+    int Run(const Script& script, std::string_view file);
+    // Reads, parses and runs a script file.
+    int RunFile(const std::string& path);
+
+private:
+    struct Result {
+        int code = 0;  // 0: go on; else the exit code
+        std::string message;
+        bool stop = false;      // quit: end the script here
+        bool gameQuit = false;  // the game asked to quit; no frame was stepped
+        static Result Fail(int code, std::string message) { return {code, std::move(message), false, false}; }
+        static Result Stop() { return {0, {}, true, false}; }
+        static Result GameQuit() { return {0, {}, false, true}; }
+    };
+    Result Execute(const Command& c);
+    Result Step(float seconds);
+    Result StepFrames(std::int64_t n, float seconds);
+    Result RunFor(double seconds);
+    Result RunUntil(const std::function<bool()>& done, double limit);
+    SceneObject* Require(const Command& c, Result& failure, int code);
+    void EnsureStarted();
+    // A recording made while the script runs gets the commands that act without input.
+    void NoteForRecording(const Command& c);
+    std::string Dump() const;
+
+    World& world_;
+    ScriptRunnerHooks hooks_;
+    std::ostream& out_;
+    std::ostream& err_;
+    bool started_ = false;
+    bool quitSeen_ = false;
+    std::vector<std::string> logSinceExpect_;
+};
+
+}  // namespace rl

@@ -1,0 +1,168 @@
+// The real `ridgeline` driven by scripts: through the scenes from "Init", the exit codes and messages
+// of failures, and a recorded game replayed to the same state.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct ExeRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+    std::ofstream(p) << text;
+}
+
+// The last line of the output that is a dump.
+std::string LastDump(const std::string& out) {
+    std::string last;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);)
+        if (l.starts_with("{\"scene\"")) last = l;
+    return last;
+}
+
+class AutomationExecutable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) /
+              ("ridgeline-automation-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs `ridgeline --headless --script` on a script text with a data folder of its own (`data`).
+    ExeRun Script(const std::string& text, const std::string& data, const std::string& extra = "") {
+        const fs::path script = dir / (data + ".script");
+        WriteAll(script, text);
+        return Exec("--headless --script " + script.string() + " --data-dir " + (dir / data).string() + " " +
+                    extra);
+    }
+    ExeRun Exec(const std::string& args) {
+        const fs::path out = dir / "stdout", err = dir / "stderr";
+        // Without a flag the game opens a window: offscreen, without a sound device.
+        const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                                std::string(RIDGELINE_BINARY) + " " + args + " >" + out.string() + " 2>" +
+                                err.string();
+        const int st = std::system(cmd.c_str());
+        ExeRun r;
+        r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AutomationExecutable, TapsThroughTheScenesFromInit) {
+    const ExeRun r = Script(
+        "# from the start scene through the menu into a mission\n"
+        "wait-scene Menu\n"
+        "expect-active Canvas/Fight true\n"
+        "tap Fight\n"
+        "wait-scene Level\n"
+        "frames 30\n"
+        "dump\n",
+        "data");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string dump = LastDump(r.out);
+    EXPECT_TRUE(dump.starts_with(R"({"scene":"Level","timeScale":)")) << r.out;
+}
+
+TEST_F(AutomationExecutable, FailuresNameTheLineAndExitWithTheirCode) {
+    ExeRun r = Script("wait-scene Menu\ntap Fihgt\n", "a");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, (dir / "a.script").string() +
+                         ":2: tap: no active object matches \"Fihgt\" (nearest: \"Canvas/Fight\")\n");
+
+    r = Script("wait-scene Level 0.5\n", "b");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, (dir / "b.script").string() +
+                         ":1: wait-scene Level: timed out after 0.5 s (the active scene is \"Menu\")\n");
+
+    r = Script("frames 1\nscreenshot shot.png\n", "c");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              (dir / "c.script").string() + ":2: screenshot needs a window (run without --headless)\n");
+
+    r = Exec("--headless --script " + (dir / "missing.script").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              (dir / "missing.script").string() + ": cannot read the script: No such file or directory\n");
+}
+
+TEST_F(AutomationExecutable, StoresAndLogReachTheScript) {
+    const ExeRun r = Script(
+        "wait-scene Menu\n"  // after the first launch has written its defaults
+        "protected set int menaGold 1234\n"
+        "pref set int nastaveniCitlivost 70\n"
+        "protected get int menaGold\n"
+        "pref get nastaveniCitlivost\n"
+        "quit\n"
+        "tap Nothing\n",
+        "data");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("protected menaGold: 1234\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pref nastaveniCitlivost: int 70\n"), std::string::npos) << r.out;
+}
+
+TEST_F(AutomationExecutable, ARecordedGameReplaysToTheSameState) {
+    const fs::path recording = dir / "recorded.script";
+    const ExeRun played = Script(
+        "wait-scene Menu\n"
+        "drag 200 -50 0.3\n"
+        "tap Fight\n"
+        "wait-scene Level\n"
+        "drag -300 80 0.5\n"
+        "wait 2\n"
+        "key escape\n"
+        "frames 20\n"
+        "dump\n",
+        "played", "--seed 7 --record " + recording.string());
+    ASSERT_EQ(played.code, 0) << played.err;
+    const std::string script = ReadAll(recording);
+    EXPECT_NE(script.find("\ntouch down 0 "), std::string::npos) << script;
+    EXPECT_NE(script.find("\nkey-down escape\n"), std::string::npos) << script;
+
+    const ExeRun replayed = Script(script + "dump\n", "replayed", "--seed 7");
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(LastDump(replayed.out), LastDump(played.out));
+    EXPECT_FALSE(LastDump(played.out).empty());
+}
+
+TEST_F(AutomationExecutable, AScriptInAWindowTakesScreenshots) {
+    const fs::path script = dir / "window.script", shot = dir / "level.png";
+    WriteAll(script, "wait-scene Menu\ntap Fight\nwait-scene Level\nframes 5\nscreenshot " + shot.string() +
+                         "\ndump\n");
+    const ExeRun r = Exec("--script " + script.string() + " --data-dir " + (dir / "data").string());
+    if (r.code == 3) GTEST_SKIP() << "no OpenGL 3.3 here: " << r.err;
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(LastDump(r.out).starts_with(R"({"scene":"Level")")) << r.out;
+    std::ifstream png(shot, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+}  // namespace
