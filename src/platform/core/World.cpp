@@ -202,8 +202,8 @@ void World::DestroyNow(SceneObject& root) {
             StopAllRoutines(*c);
         }
     }
-    for (WorldSystem* sys : systemOrder_)
-        for (SceneObject* s : order) sys->OnObjectDestroyed(*s);
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i)
+        for (SceneObject* s : order) systemOrder_[i]->OnObjectDestroyed(*s);
     // Unlink and free, children first.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         SceneObject* s = *it;
@@ -559,20 +559,20 @@ void World::Step(float unscaledDt) {
 
     // 1. input
     if (inputHook) inputHook();
-    for (WorldSystem* s : systemOrder_) s->OnInput();
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnInput();
     // 2. first frames
     RunStarts();
     // 3. physics
-    for (WorldSystem* s : systemOrder_) s->OnPhysics(dt_);
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnPhysics(dt_);
     // 4. updates
     RunUpdates();
     // 5. timers and routines
     RunTimers();
     RunRoutines(false);
     // 6. animation
-    for (WorldSystem* s : systemOrder_) s->OnAnimation(dt_);
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnAnimation(dt_);
     // 7. render
-    for (WorldSystem* s : systemOrder_) s->OnRender();
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnRender();
     if (renderHook) renderHook();
     // 8. end of frame
     inEndPhase_ = true;
@@ -589,7 +589,7 @@ void World::Step(float unscaledDt) {
         }
     }
     CompactComponents();
-    for (WorldSystem* s : systemOrder_) s->OnEndOfFrame();
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnEndOfFrame();
     g_current = saved;
 }
 

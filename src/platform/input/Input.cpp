@@ -26,6 +26,7 @@ const Touch& Input::GetTouch(int index) {
 }
 const std::vector<Touch>& Input::Touches() { return g_touches; }
 bool Input::GetKeyDown(Key key) { return g_down[static_cast<int>(key)]; }
+void Input::ConsumeKeyDown(Key key) { g_down[static_cast<int>(key)] = false; }
 bool Input::GetKey(Key key) { return g_held[static_cast<int>(key)]; }
 bool Input::GetKeyUp(Key key) { return g_up[static_cast<int>(key)]; }
 

@@ -28,6 +28,9 @@ public:
     static bool GetKeyDown(Key key);  // pressed during this frame
     static bool GetKey(Key key);      // held
     static bool GetKeyUp(Key key);
+    // Takes a key press out of this frame, so nothing after the caller sees it go down (an overlay that
+    // closes on the back key keeps the menu below from also acting on it).
+    static void ConsumeKeyDown(Key key);
     // The back key: Escape on the desktop, the system back button on phones.
     static bool BackPressed() { return GetKeyDown(Key::Escape); }
 
