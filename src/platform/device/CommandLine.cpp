@@ -24,6 +24,7 @@ std::string CommandLine::Usage() {
            "  --record FILE         write every input of the game played as a script\n"
            "  --screenshot FILE     save the last rendered frame as a PNG (window or offscreen)\n"
            "  --device android|iphone   the device profile (default android)\n"
+           "  --mission NAME        start the named mission's level instead of the menu\n"
            "  --log                 keep the log on even where the game switches it off\n"
            "  --help                show this text\n";
 }
@@ -90,6 +91,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 return c;
             }
             c.device = *v;
+        } else if (a == "--mission") {
+            auto v = value("a mission name");
+            if (!v) return c;
+            c.mission = *v;
         } else if (a == "--size") {
             auto v = value("WIDTHxHEIGHT");
             if (!v) return c;

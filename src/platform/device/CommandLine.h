@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<std::string> record;    // write the played inputs as a script
     std::optional<std::string> screenshot;  // save the last frame as PNG (window/offscreen)
     std::optional<std::string> device;    // "android" (default) or "iphone"
+    std::optional<std::string> mission;   // open this mission's level instead of the menu
     int width = 1280;
     int height = 720;
 

@@ -1,0 +1,28 @@
+#pragma once
+// Every sound the game plays, synthesised by code at 22050 Hz mono: nothing is loaded from files.
+// A clip is made on its first request and kept for the run, so start-up pays only for what it plays.
+//
+// Names: "rifleShot", "reload", "enemyGunfire", "bulletFlight" (loops), "impactFlesh", "impactFlesh2",
+// "impactGround", "impactGround2", "breathIn", "breathOut", "thermalOn", "click", "purchase",
+// "weaponSelect", "victory", "defeat", "explosion", "death", "death2", "death3", "dialog",
+// "achievement", "musicLoop" (8 s, loops).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/SoundClip.h"
+
+namespace rl {
+
+class SoundBank {
+public:
+    static constexpr int kSampleRate = 22050;
+
+    // The clip of this name (made now if it is not made yet); nullptr and a warning for an unknown name.
+    static SoundClipPtr Get(std::string_view name);
+    // Makes a new copy of the clip, not kept (measurements); nullptr for an unknown name.
+    static SoundClipPtr Make(std::string_view name);
+    static const std::vector<std::string>& Names();
+};
+
+}  // namespace rl

@@ -1,0 +1,3 @@
+#include "enemies/Enemy.h"
+
+// Enemy holds data only for now; its behaviour is added with the enemies' own work.

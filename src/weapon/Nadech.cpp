@@ -1,0 +1,1 @@
+#include "weapon/Nadech.h"

@@ -1,0 +1,1 @@
+#include "weapon/Vitr.h"
