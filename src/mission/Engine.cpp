@@ -9,6 +9,7 @@
 #include "mission/EngineEnemy.h"
 #include "mission/EnginePopisky.h"
 #include "mission/IngameUI.h"
+#include "mission/MissionManager.h"
 #include "mission/Zivoty.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/GameTime.h"
@@ -16,7 +17,9 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
 #include "weapon/Mireni.h"
 #include "weapon/Nadech.h"
@@ -159,7 +162,9 @@ void Engine::OnUpdate() {
         if (casNaMisi <= 0) KonecHry(false, true);
     }
     if (zivoty && zivoty->zivotyHlavniho <= 0) KonecHry(false, true);
-    if (!budeKonecHry && Input::BackPressed() && ingameUI) ingameUI->Pauza();
+    // The one handler of the back key in the level; it rests once the end is foreseen or has begun,
+    // so the end screens ignore the key.
+    if (!budeKonecHry && !konecHryVolan && Input::BackPressed() && ingameUI) ingameUI->Pauza();
 }
 
 // ---------------------------------------------------------------- the end
@@ -176,9 +181,102 @@ void Engine::KonecHry(bool miseSplnena, bool ukonciOkamzite) {
 }
 
 Routine Engine::KonecHryCekej(bool miseSplnena, bool ukonciOkamzite) {
-    // The end screen and the rewards are filled here once the end of mission is built.
     Log::Info("Konec mise: {}{}", miseSplnena ? "splnena" : "nesplnena", ukonciOkamzite ? " okamzite" : "");
-    co_return;
+    co_await WaitSeconds{ukonciOkamzite ? 0.0f : kKonecZpozdeni};
+
+    IngameUI* ui = ingameUI.Get();
+    if (ui) {
+        if (ui->scopePanel) ui->scopePanel->SetActive(false);
+        if (ui->scopeImage) ui->scopeImage->SetActive(false);
+        ui->PauseAudio(false);
+    }
+    GameTime::SetScale(0);
+    if (SoundSource* audio = playerAudio.Get()) {
+        audio->SetSpatialBlend(0);
+        if (ui) audio->PlayOneShot(miseSplnena ? ui->_victoryAudio : ui->_defeatAudio);
+    }
+    if (!ui) co_return;
+    auto ukaz = [](const Ref<SceneObject>& o) {
+        if (o) o->SetActive(true);
+    };
+    MissionManager* manager = MissionManager::Instance();
+
+    if (Tutorial()) {
+        ukaz(ui->tutorialPanel);
+        if (miseSplnena) {
+            ukaz(ui->tutorialUspesny);
+            if (ui->textTutorialTlacitko) ui->textTutorialTlacitko->text = "CONTINUE";
+            const PreferenceStore::Batch batch;
+            PreferenceStore::SetInt(Keys::TutorialIndex, 100);
+            if (!manager || manager->miseTutorialy.size() <= 100) {
+                PreferenceStore::SetInt(Keys::TutorialIndex, -1);
+                if (manager) manager->miseAktualni = {};
+            } else {
+                manager->miseAktualni = manager->miseTutorialy[100];
+            }
+        } else {
+            ukaz(ui->tutorialNeuspesny);
+            if (ui->textTutorialTlacitko) ui->textTutorialTlacitko->text = "TRY AGAIN";
+        }
+        if (ui->tutorialPopisek && enginePopisky)
+            ui->tutorialPopisek->text = enginePopisky->PopisekMiseKonec(miseSplnena);
+        co_return;
+    }
+
+    ukaz(ui->misePanel);
+    if (ui->imageObtiznost && !ui->imageHlavy.empty())
+        ui->imageObtiznost->sprite = ui->imageHlavy[static_cast<std::size_t>(
+            Random::Range(0, static_cast<int>(ui->imageHlavy.size())))];
+
+    const int h = pocetZabitychHeadshotem;
+    const int l = pocetZabitychLimb;
+    const int b = pocetZabitychBody;
+    const int bodyH = body ? h * body->bodyHead : 0;
+    const int bodyL = body ? l * body->bodyLimb : 0;
+    const int bodyB = body ? b * body->bodyBody : 0;
+    if (ui->misePocty) ui->misePocty->text = fmt::format("{}x\n{}x\n{}x", h, l, b);
+    if (ui->miseBody) ui->miseBody->text = fmt::format("+{}\n+{}\n+{}", bodyH, bodyL, bodyB);
+
+    {
+        // The whole pay-out is one transaction: it is stored whole or not at all.
+        const PreferenceStore::Batch batch;
+        int totalNormal = EncryptedPrefs::GetInt(Keys::MenaNormalni) + bodyH + bodyL + bodyB;
+        int totalGold = EncryptedPrefs::GetInt(Keys::MenaGold);
+        int totalSupport = static_cast<int>(EncryptedPrefs::GetFloat(Keys::Support));
+        EncryptedPrefs::SetInt(Keys::PocetZabitychHeadshotem,
+                               EncryptedPrefs::GetInt(Keys::PocetZabitychHeadshotem) + h);
+
+        if (!manager || !manager->extraReward) {
+            rewardGold = 0;
+            rewardVrtulnik = 0;
+        }
+        const std::array<int, 3> rewards = {rewardNormal, rewardGold, rewardVrtulnik};
+        for (std::size_t i = 0; i < rewards.size(); ++i)
+            if (rewards[i] == 0 && ui->miseBonusy[i]) ui->miseBonusy[i]->gameObject().SetActive(false);
+
+        if (miseSplnena) {
+            ukaz(ui->miseUspesny);
+            for (std::size_t i = 0; i < rewards.size(); ++i)
+                if (ui->miseBonusy[i]) ui->miseBonusy[i]->text = "+" + std::to_string(rewards[i]);
+            totalNormal += rewardNormal;
+            totalGold += rewardGold;
+            totalSupport += rewardVrtulnik;
+            if (manager) EncryptedPrefs::SetInt(Keys::MiseSplnena(manager->miseAktualni.name), 1);
+            EncryptedPrefs::SetInt(Keys::PocetSplnenychMisi,
+                                   EncryptedPrefs::GetInt(Keys::PocetSplnenychMisi) + 1);
+        } else {
+            ukaz(ui->miseNeuspesny);
+        }
+
+        const std::array<int, 3> totals = {totalNormal, totalGold, totalSupport};
+        for (std::size_t i = 0; i < totals.size(); ++i)
+            if (ui->miseTotal[i]) ui->miseTotal[i]->text = std::to_string(totals[i]);
+        EncryptedPrefs::SetInt(Keys::MenaNormalni, totalNormal);
+        EncryptedPrefs::SetInt(Keys::MenaGold, totalGold);
+        EncryptedPrefs::SetFloat(Keys::Support, static_cast<float>(totalSupport));
+    }
+    if (ui->misePopisek && enginePopisky)
+        ui->misePopisek->text = enginePopisky->PopisekMiseKonec(miseSplnena);
 }
 
 Routine Engine::IE_Tutorial() {

@@ -33,15 +33,33 @@ std::string EnginePopisky::NastavSpravnyPopisek() {
         case U::ZabijKonkretnihoEnemyho:
             text = (e->zabitiNespravnehoUkonciMisi ? "Kill only enemy " : "Kill enemy ") + name;
             break;
-        case U::NajdiKonkretnihoEnemyho: text = "Detect enemy " + name; break;
-        case U::ZabijVsechny: text = "Kill all enemies"; break;
-        case U::ZabijPoporade: text = "Kill enemies in order"; break;
-        case U::ZabijCast: text = "Kill enemies"; break;
-        case U::ZabijMirenou: text = "Kill with a controlled shot"; break;
-        case U::ZabijsNadechem: text = "Kill with held breath"; break;
-        case U::ZabijHeadshotem: text = "Shoot enemies to the head"; break;
-        case U::ZabijLimb: text = "Shoot enemies to limbs"; break;
-        case U::ZabijBody: text = "Shoot enemies to the body"; break;
+        case U::NajdiKonkretnihoEnemyho:
+            text = "Detect enemy " + name;
+            break;
+        case U::ZabijVsechny:
+            text = "Kill all enemies";
+            break;
+        case U::ZabijPoporade:
+            text = "Kill enemies in order";
+            break;
+        case U::ZabijCast:
+            text = "Kill enemies";
+            break;
+        case U::ZabijMirenou:
+            text = "Kill with a controlled shot";
+            break;
+        case U::ZabijsNadechem:
+            text = "Kill with held breath";
+            break;
+        case U::ZabijHeadshotem:
+            text = "Shoot enemies to the head";
+            break;
+        case U::ZabijLimb:
+            text = "Shoot enemies to limbs";
+            break;
+        case U::ZabijBody:
+            text = "Shoot enemies to the body";
+            break;
     }
     if (e->miseOmezenaCasem) text += " in time";
     if (e->silaVetru > 0) text += " with wind";
@@ -63,22 +81,36 @@ std::string EnginePopisky::PopisekMiseKonec(bool miseSplnena) {
     const std::string name(EnumName(e->typEnemyho));
     std::string text;
     switch (e->ukolMise) {
-        case U::ZabijKonkretnihoEnemyho: text = name + (miseSplnena ? " IS DEAD" : " IS STILL ALIVE"); break;
+        case U::ZabijKonkretnihoEnemyho:
+            text = name + (miseSplnena ? " IS DEAD" : " IS STILL ALIVE");
+            break;
         case U::NajdiKonkretnihoEnemyho:
             text = name + (miseSplnena ? " WAS DETECTED" : " WAS NOT DETECTED");
             break;
-        case U::ZabijVsechny: text = miseSplnena ? "ALL ENEMIES ARE DEAD" : "TRY AGAIN"; break;
+        case U::ZabijVsechny:
+            text = miseSplnena ? "ALL ENEMIES ARE DEAD" : "TRY AGAIN";
+            break;
         case U::ZabijPoporade:
             text = miseSplnena ? "ALL ENEMIES WERE KILLED" : "ENEMIES WERE NOT KILLED IN ORDER";
             break;
-        case U::ZabijCast: text = miseSplnena ? "ENEMIES ARE DEAD" : "SOME ENEMIES SURVIVED"; break;
+        case U::ZabijCast:
+            text = miseSplnena ? "ENEMIES ARE DEAD" : "SOME ENEMIES SURVIVED";
+            break;
         case U::ZabijMirenou:
             text = miseSplnena ? "ENEMIES ARE DEAD" : "YOU HAVE TO USE CONTROLLED FIRE";
             break;
-        case U::ZabijsNadechem: text = miseSplnena ? "ENEMIES ARE DEAD" : "YOU HAVE TO HOLD YOUR BREATH"; break;
-        case U::ZabijHeadshotem: text = miseSplnena ? UspechZpusobem(*e) : "YOU HAVE TO AIM FOR THE HEAD"; break;
-        case U::ZabijLimb: text = miseSplnena ? UspechZpusobem(*e) : "YOU HAVE TO SHOOT THE LIMBS"; break;
-        case U::ZabijBody: text = miseSplnena ? UspechZpusobem(*e) : "YOU HAVE TO SHOOT THE BODY"; break;
+        case U::ZabijsNadechem:
+            text = miseSplnena ? "ENEMIES ARE DEAD" : "YOU HAVE TO HOLD YOUR BREATH";
+            break;
+        case U::ZabijHeadshotem:
+            text = miseSplnena ? UspechZpusobem(*e) : "YOU HAVE TO AIM FOR THE HEAD";
+            break;
+        case U::ZabijLimb:
+            text = miseSplnena ? UspechZpusobem(*e) : "YOU HAVE TO SHOOT THE LIMBS";
+            break;
+        case U::ZabijBody:
+            text = miseSplnena ? UspechZpusobem(*e) : "YOU HAVE TO SHOOT THE BODY";
+            break;
     }
     return VelkymiPismeny(std::move(text));
 }
