@@ -80,7 +80,8 @@ void Zivoty::NastavZivotyGUI() {
         if (ublizeniKraje) ublizeniKraje->alpha = AlphaUblizeni(zivotyHlavniho, zivotyPomocneho);
         if (zivotyPomocneho <= 0) {
             if (termovize && termovize->buttonTermovize) termovize->buttonTermovize->SetActive(false);
-            if (leteckyUtok && leteckyUtok->buttonLeteckyUtok) leteckyUtok->buttonLeteckyUtok->SetActive(false);
+            if (leteckyUtok && leteckyUtok->buttonLeteckyUtok)
+                leteckyUtok->buttonLeteckyUtok->SetActive(false);
             Log::Info("Omezuji funkce");
         }
         if (textZivotyHlavniho) textZivotyHlavniho->text = TextZivotu(zivotyHlavniho, armorHlavniho);
@@ -110,7 +111,9 @@ void Zivoty::NastavZivotyGUI() {
     }
 }
 
-std::string Zivoty::PreformatujCas(float cas) { return Engine::PreformatujCas(cas); }
+std::string Zivoty::PreformatujCas(float cas) {
+    return Engine::PreformatujCas(cas);
+}
 
 float Zivoty::AlphaUblizeni(float zivotyHlavniho, float zivotyPomocneho) {
     return std::clamp(1.0f - (zivotyHlavniho + zivotyPomocneho) / 200.0f, 0.0f, 1.0f);

@@ -25,20 +25,20 @@ class TextLabel;
 
 class Zivoty : public Component {
 public:
-    float zivotyHlavniho = 100;                // the sniper's health, 0 to 100
-    float zivotyPomocneho = 100;               // the spotter's health, 0 to 100
-    float armorHlavniho = 0;                   // the sniper's armour (level only); below 0 counts as none
-    float armorPomocneho = 0;                  // the spotter's armour (level only)
-    Ref<TextLabel> textZivotyHlavniho;         // level: health plus armour; menu: health
-    Ref<TextLabel> textZivotyPomocneho;        // level: health plus armour; menu: health
-    Ref<GUIPruhlednostGetter> ublizeniKraje;   // level: alpha of the damage overlay at the screen edges
-    Ref<TextLabel> textCasHlavniho;            // menu: time until the sniper is full ("mm:ss")
-    Ref<TextLabel> textCasPomocneho;           // menu: time until the spotter is full
-    std::vector<Ref<ShopObecny>> shopObecny;   // menu: shop items refreshed with every display update
-    int pocetSekundNabijeni = 60;              // s of real time per regenerated health point
-    Ref<Termovize> termovize;                  // level: on the same object, taken on the first frame
-    Ref<LeteckyUtok> leteckyUtok;              // level: on the same object, taken on the first frame
-    Ref<Animator> animatorZivotu;              // level: damage flash, triggers "zivotyHlavniho"/"zivotyPomocneho"
+    float zivotyHlavniho = 100;               // the sniper's health, 0 to 100
+    float zivotyPomocneho = 100;              // the spotter's health, 0 to 100
+    float armorHlavniho = 0;                  // the sniper's armour (level only); below 0 counts as none
+    float armorPomocneho = 0;                 // the spotter's armour (level only)
+    Ref<TextLabel> textZivotyHlavniho;        // level: health plus armour; menu: health
+    Ref<TextLabel> textZivotyPomocneho;       // level: health plus armour; menu: health
+    Ref<GUIPruhlednostGetter> ublizeniKraje;  // level: alpha of the damage overlay at the screen edges
+    Ref<TextLabel> textCasHlavniho;           // menu: time until the sniper is full ("mm:ss")
+    Ref<TextLabel> textCasPomocneho;          // menu: time until the spotter is full
+    std::vector<Ref<ShopObecny>> shopObecny;  // menu: shop items refreshed with every display update
+    int pocetSekundNabijeni = 60;             // s of real time per regenerated health point
+    Ref<Termovize> termovize;                 // level: on the same object, taken on the first frame
+    Ref<LeteckyUtok> leteckyUtok;             // level: on the same object, taken on the first frame
+    Ref<Animator> animatorZivotu;  // level: damage flash, triggers "zivotyHlavniho"/"zivotyPomocneho"
 
     // Reads the stored health (and in the level the armour and the neighbours), starts the once-a-second
     // regeneration timer (game time; its first call is at once) and refreshes the display.
