@@ -1,1 +1,50 @@
 #include "weapon/Nadech.h"
+
+#include "foundation/AudioMaster.h"
+#include "foundation/GUIFillAmount.h"
+#include "platform/animation/Animator.h"
+#include "progress/EncryptedPrefs.h"
+#include "progress/Keys.h"
+#include "weapon/Shake.h"
+
+namespace rl {
+namespace {
+void Zahraj(const SoundClipPtr& clip) {
+    if (AudioMaster* a = AudioMaster::Instance()) a->PlayClipSound(clip);
+}
+}  // namespace
+
+void Nadech::OnCreate() {
+    vybijeniNadechu = EncryptedPrefs::GetFloat(Keys::Breath);
+    if (GUIFillAmount* g = vyplnNadechu.Get()) {
+        g->casVyprazdnovani = vybijeniNadechu;
+        g->casVyplnovani = nabijeniNadechu;
+    }
+    shake = GetComponent<Shake>();
+}
+
+void Nadech::ZadrzDech() {
+    GUIFillAmount* g = vyplnNadechu.Get();
+    if (dechZadrzen) {
+        Zahraj(breathOutClip);
+        dechZadrzen = false;
+        if (g) {
+            g->vyprazdnuj = false;
+            g->vyplnuj = true;
+        }
+        if (shake) shake->ShakePoVystrelu();
+        CancelInvoke(&Nadech::DechDoselInvoke);
+    } else {
+        Zahraj(breathInClip);
+        dechZadrzen = true;
+        if (g) {
+            g->vyprazdnuj = true;
+            g->vyplnuj = false;
+        }
+        if (shake && shake->shakeAnimator) shake->shakeAnimator->SetTrigger("Bez Shaku");
+        const float naplneni = g && g->image ? g->image->fillAmount() : 1.0f;
+        Invoke(&Nadech::DechDoselInvoke, vybijeniNadechu * naplneni);
+    }
+}
+
+}  // namespace rl

@@ -1,19 +1,36 @@
 #pragma once
-// The breath hold, on the player object. The mission engine hides buttonNadech when a mission forbids
-// holding the breath; the objective test reads dechZadrzen.
-//
-// This class holds what the mission engine uses; the gauge and the breath toggle come with the weapon's
-// breath work.
+// The breath hold, on the player object. Holding the breath stops the weapon sway for as long as the
+// breath gauge lasts: a full gauge lasts the stored "breath" seconds, and a partly refilled one
+// proportionally less. The mission engine hides buttonNadech when a mission forbids holding the
+// breath; the objective test and the kill code read dechZadrzen.
+#include "platform/audio/SoundClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl {
 
+class GUIFillAmount;
+class Shake;
+
 class Nadech : public Component {
 public:
-    bool dechZadrzen = false;       // the breath is held
-    Ref<SceneObject> buttonNadech;  // the breath control
+    float vybijeniNadechu = 0;        // s a full gauge lasts while held; the stored "breath"
+    float nabijeniNadechu = 6;        // s for the gauge to refill from empty
+    Ref<GUIFillAmount> vyplnNadechu;  // the breath gauge
+    bool dechZadrzen = false;         // the breath is held
+    Ref<Shake> shake;                 // on the same object
+    Ref<SceneObject> buttonNadech;    // the breath control
+    SoundClipPtr breathInClip;        // breathing in
+    SoundClipPtr breathOutClip;       // breathing out
+
+    // Reads the stored "breath", sets the gauge's times and takes Shake.
+    void OnCreate() override;
+
+    // Toggles the breath: the breath control, an ordinary shot while held, and the end of the gauge.
+    void ZadrzDech();
+    // The gauge has run out: lets the breath out.
+    void DechDoselInvoke() { ZadrzDech(); }
 };
 
 }  // namespace rl

@@ -174,7 +174,10 @@ TEST_F(LevelSetup, EnemiesTakeTheSpawnPointAndTheMissionSettings) {
         });
         ASSERT_NE(it, all.end());
         const rl::Enemy& e = **it;
-        EXPECT_EQ(e.postoj, s->postoj);
+        if (s->postoj == rl::Enemy::Postoj::KleciciNeboStojici)  // drawn on the enemy's first frame
+            EXPECT_TRUE(e.postoj == rl::Enemy::Postoj::Klecici || e.postoj == rl::Enemy::Postoj::Stojici);
+        else
+            EXPECT_EQ(e.postoj, s->postoj);
         EXPECT_EQ(e.strana, s->strana);
         EXPECT_GT(glm::dot(e.transform().forward(), s->transform().forward()), 0.9999f);
         EXPECT_EQ(e.jakDlouhoTrvaUtok, 11);
@@ -211,25 +214,28 @@ TEST_F(LevelSetup, BehaviourOrdersGoOutOnTheirTimerToIdleEnemies) {
     rl::Random::QueueInt(0);
     rl::Random::QueueInt(2);
     rl::Random::QueueFloat(0.05f);
+    // An enemy takes its order on its next frame and is busy from then on, so the orders are read from
+    // the log and from the enemy no longer taking orders.
     StepSeconds(1.9f);
-    EXPECT_FALSE(e[2]->utoc || e[2]->vykukuj) << "no order before the first interval";
+    EXPECT_FALSE(log_.Contains("Enemy bude")) << "no order before the first interval";
     StepSeconds(0.2f);
-    EXPECT_TRUE(e[2]->utoc);
-    EXPECT_FALSE(e[2]->vykukuj);
     EXPECT_TRUE(log_.Contains("Enemy bude utocit"));
+    EXPECT_FALSE(log_.Contains("Enemy bude koukat"));
+    EXPECT_FALSE(e[2]->muzuNastavitChovani);
     // Just above the chance: a peek.
+    log_.Clear();
     e[2]->muzuNastavitChovani = false;
     rl::Random::QueueInt(1);
     rl::Random::QueueFloat(0.0501f);
     StepSeconds(2);
-    EXPECT_TRUE(e[1]->vykukuj);
-    EXPECT_FALSE(e[1]->utoc);
     EXPECT_TRUE(log_.Contains("Enemy bude koukat"));
+    EXPECT_FALSE(log_.Contains("Enemy bude utocit"));
+    EXPECT_FALSE(e[1]->muzuNastavitChovani);
     // No order while the player does not control the camera, nor when nobody is idle.
-    e[1]->vykukuj = false;
+    log_.Clear();
     player().GetComponent<rl::Ovladani>()->muzuOvladatKameru = false;
     StepSeconds(2);
-    EXPECT_FALSE(e[1]->utoc || e[1]->vykukuj);
+    EXPECT_FALSE(log_.Contains("Enemy bude"));
     player().GetComponent<rl::Ovladani>()->muzuOvladatKameru = true;
     e[1]->muzuNastavitChovani = false;
     log_.Clear();

@@ -1,0 +1,190 @@
+#include "content/ScopeHud.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/SoundBank.h"
+#include "content/UiBuild.h"
+#include "foundation/GUIFillAmount.h"
+#include "foundation/GUIScalePodleParametru.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ColorGrading.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "weapon/Laser.h"
+#include "weapon/Nadech.h"
+#include "weapon/Termovize.h"
+#include "weapon/Vitr.h"
+#include "weapon/Zoom.h"
+
+namespace rl {
+namespace {
+
+constexpr glm::vec4 kGauge{0.55f, 0.9f, 0.55f, 0.9f};
+constexpr glm::vec4 kTrack{0, 0, 0, 0.45f};
+constexpr glm::vec4 kPale{0.85f, 0.88f, 0.84f, 1};
+
+// The designers' values of the scope's aids.
+constexpr float kZoomMinimum = 60;       // degrees, the widest view (the slider's wide end)
+constexpr float kNabijeniNadechu = 6;    // s for the breath gauge to refill
+constexpr float kVybijeniTermovize = 8;  // s one use of thermal vision lasts
+constexpr glm::vec4 kLaserColor{1, 0.15f, 0.1f, 0.8f};
+
+// A button named after its handler, filling its container (the container keeps its caption).
+Button* HandlerButton(std::string name, SceneObject& container) {
+    SceneObject* o = ui::MakeFill(std::move(name), &container);
+    ui::AddImage(*o, glm::vec4(0), true);
+    return o->AddComponent<Button>();
+}
+
+// A gauge along the bottom of its container: a filled bar moved by a GUIFillAmount.
+GUIFillAmount* Gauge(std::string name, SceneObject& container) {
+    SceneObject* track = ui::MakeElement(name + "Pozadi", &container, {0.5f, 0}, {0, 12}, {150, 14});
+    ui::AddImage(*track, kTrack);
+    SceneObject* bar = ui::MakeFill(std::move(name), track);
+    auto* image = bar->AddComponent<Image>();
+    image->color = kGauge;
+    image->raycastTarget = false;
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Horizontal;
+    image->fillOrigin = Image::kOriginLeft;
+    auto* fill = bar->AddComponent<GUIFillAmount>();
+    fill->image = image;
+    return fill;
+}
+
+// An arrow pointing up: a shaft and a head, white on clear.
+SpritePtr ArrowSprite() {
+    constexpr int n = 64;
+    TexturePtr t = Texture::Solid(n, n, 0x00000000u, "vitrSipka");
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const float cx = std::abs(x - (n - 1) * 0.5f);
+            const bool shaft = y < 40 && cx < 5;
+            const bool head = y >= 36 && cx < (n - 1 - y) * 0.9f;
+            if (shaft || head) t->SetPixel(x, y, 0xFFFFFFFFu);
+        }
+    }
+    t->Touch();
+    return Sprite::FromTexture(t, "vitrSipka");
+}
+
+void BuildZoom(SceneObject& player) {
+    auto* zoom = player.GetComponent<Zoom>();
+    if (!zoom || !zoom->buttonZoom) return;
+    zoom->fovToZoom = AnimationCurve::Linear({{7.5f, 8}, {15, 4}, {30, 2}, {60, 1}});
+    zoom->zoomMinimum = kZoomMinimum;
+    SceneObject& container = *zoom->buttonZoom;
+    // The container's caption gives way to the read-out.
+    if (SceneObject* caption = container.FindChild("Popisek")) caption->SetActive(false);
+    SceneObject* text = ui::MakeFill("fovText", &container);
+    zoom->fovText = ui::AddLabel(*text, "ZOOM 1", 30, glm::vec4(1), TextAnchor::MiddleCenter, true);
+
+    // A vertical slider left of the aids' column, from the top of the zoom box down to the breath box.
+    SceneObject* s = ui::MakeElement("sliderZoom", &container, {0, 1}, {-24, 0}, {70, 360});
+    RectTransform::Of(*s).SetPivot({1, 1});
+    RectTransform::Of(*s).SetAnchoredPosition({-24, 0});
+    ui::AddImage(*s, kTrack, true);
+    SceneObject* fill = ui::MakeFill("Fill", s);
+    ui::AddImage(*fill, {0.45f, 0.6f, 0.45f, 0.5f});
+    SceneObject* handle = ui::MakeElement("Handle", s, {0.5f, 0}, {0, 0}, {90, 40});
+    ui::AddImage(*handle, {0.85f, 0.9f, 0.85f, 0.95f});
+    auto* slider = s->AddComponent<Slider>();
+    slider->direction = Slider::Direction::BottomToTop;
+    slider->fillRect = &RectTransform::Of(*fill);
+    slider->handleRect = &RectTransform::Of(*handle);
+    slider->onValueChanged.AddListener([ref = Ref<Zoom>(zoom)](float) {
+        if (Zoom* z = ref.Get()) z->NastavZoom();
+    });
+    zoom->sliderZoom = slider;
+}
+
+// The crosshair grows with the magnification, as a reticle in the scope's first focal plane does.
+void BuildZamerovac(SceneObject& hud) {
+    if (SceneObject* cross = hud.FindChild("Zamerovac")) cross->AddComponent<GUIScalePodleParametru>();
+}
+
+void BuildNadech(SceneObject& player) {
+    auto* nadech = player.GetComponent<Nadech>();
+    if (!nadech || !nadech->buttonNadech) return;
+    nadech->nabijeniNadechu = kNabijeniNadechu;
+    nadech->breathInClip = SoundBank::Get("breathIn");
+    nadech->breathOutClip = SoundBank::Get("breathOut");
+    HandlerButton("ZadrzDech", *nadech->buttonNadech)->onClick.AddListener([ref = Ref<Nadech>(nadech)] {
+        if (Nadech* n = ref.Get()) n->ZadrzDech();
+    });
+    nadech->vyplnNadechu = Gauge("vyplnNadechu", *nadech->buttonNadech);
+}
+
+void BuildVitr(SceneObject& hud, SceneObject& player) {
+    auto* vitr = player.GetComponent<Vitr>();
+    if (!vitr) return;
+    // Below the objective line, at the left.
+    SceneObject* panel = ui::MakeElement("vitrPanel", &hud, {0, 1}, {40, -130}, {200, 200});
+    ui::AddImage(*panel, {0, 0, 0, 0.35f});
+    SceneObject* caption = ui::MakeElement("Popisek", panel, {0.5f, 1}, {0, -4}, {200, 36});
+    ui::AddLabel(*caption, "WIND", 26, kPale, TextAnchor::MiddleCenter, true);
+    SceneObject* arrow = ui::MakeElement("vitrSipka", panel, {0.5f, 0.5f}, {0, -6}, {90, 90});
+    ui::AddImage(*arrow, kPale);
+    arrow->GetComponent<Image>()->sprite = ArrowSprite();
+    SceneObject* number = ui::MakeElement("vitrSipkaText", panel, {0.5f, 0}, {0, 6}, {200, 40});
+    vitr->vitrSipkaText = ui::AddLabel(*number, "0", 30, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    vitr->vitrPanel = panel;
+    vitr->vitrSipka = arrow;
+}
+
+void BuildTermovize(SceneObject& player) {
+    auto* termovize = player.GetComponent<Termovize>();
+    if (!termovize) return;
+    termovize->vybijeniTermovize = kVybijeniTermovize;
+    termovize->termoClip = SoundBank::Get("thermalOn");
+    // White-hot: the thermal palette turns the brightest colours white and yellow.
+    termovize->termovizeEnemy = Material::Create(ShaderKind::Unlit, {1, 0.97f, 0.9f, 1}, "termovizeEnemy");
+    for (Camera* camera : player.GetComponentsInChildren<Camera>(true)) {
+        if (!camera->gameObject().CompareTag("MainCamera")) continue;
+        auto* grading = camera->gameObject().AddComponent<ColorGrading>();
+        grading->SetThermalLook();
+        grading->SetEnabled(false);  // on while the view is thermal
+    }
+    if (!termovize->buttonTermovize) return;
+    HandlerButton("ZapniTermovizi", *termovize->buttonTermovize)
+        ->onClick.AddListener([ref = Ref<Termovize>(termovize)] {
+            if (Termovize* t = ref.Get()) t->ZapniTermovizi();
+        });
+    termovize->vyplnTermovize = Gauge("vyplnTermovize", *termovize->buttonTermovize);
+}
+
+void BuildLaser(SceneObject& player) {
+    auto* laser = player.GetComponent<Laser>();
+    if (!laser) laser = player.AddComponent<Laser>();
+    SceneObject* line = CreateObject("line", &player);
+    auto* renderer = line->AddComponent<LineRenderer>();
+    renderer->SetPositionCount(2);
+    renderer->SetWidth(0.04f, 0.04f);
+    renderer->SetColors(kLaserColor, kLaserColor);
+    renderer->SetMaterial(Material::Create(ShaderKind::Additive, glm::vec4(1), "laser"));
+    renderer->SetEnabled(false);
+    laser->line = renderer;
+    laser->start = CreateObject("start", &player);
+    laser->end = CreateObject("end", &player);
+}
+
+}  // namespace
+
+void BuildScopeHud(SceneObject& hud, SceneObject& player) {
+    BuildZoom(player);
+    BuildZamerovac(hud);
+    BuildNadech(player);
+    BuildVitr(hud, player);
+    BuildTermovize(player);
+    BuildLaser(player);
+}
+
+}  // namespace rl

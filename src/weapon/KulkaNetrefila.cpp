@@ -1,0 +1,15 @@
+#include "weapon/KulkaNetrefila.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "weapon/Kulka.h"
+
+namespace rl {
+
+void KulkaNetrefila::OnTriggerExit(Collider& other) {
+    if (!other.gameObject().CompareTag(Kulka::kTag)) return;
+    if (Kulka* k = other.GetComponent<Kulka>()) k->KulkaPredNarazem();
+    Log::Info("Kulka netrefila");
+}
+
+}  // namespace rl
