@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AimHook.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "platform/automation/FrameClock.h"
@@ -68,7 +69,7 @@ bool StartRecording(rl::World& world, const rl::CommandLine& cl) {
     std::string replay = "replay: ridgeline --headless --script " + *cl.record;
     if (cl.seed) replay += " --seed " + std::to_string(*cl.seed);
     if (cl.device) replay += " --device " + *cl.device;
-    if (cl.mission) replay += " --mission " + *cl.mission;
+    if (cl.mission) replay += " --mission \"" + *cl.mission + "\"";
     const std::string e = world.System<rl::InputRecorder>().Start(
         *cl.record,
         {"ridgeline recording", replay, "on a copy of the data folder as it was before this game"});
@@ -86,6 +87,7 @@ int RunScript(rl::World& world, const rl::CommandLine& cl, const std::shared_ptr
     hooks.stepFrame = std::move(stepFrame);
     hooks.startGame = [&] { StartGame(world, cl, data); };
     hooks.screenshot = std::move(screenshot);
+    hooks.aimAt = rl::AimAtEnemyZone;
     rl::ProtectedStoreHooks& p = hooks.protectedStore;
     p.setInt = [](std::string_view k, int v) { rl::EncryptedPrefs::SetInt(k, v); };
     p.setFloat = [](std::string_view k, float v) { rl::EncryptedPrefs::SetFloat(k, v); };

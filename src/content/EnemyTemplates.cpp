@@ -1,4 +1,5 @@
 #include "content/EnemyTemplates.h"
+#include "content/HitZones.h"
 
 #include <map>
 #include <utility>
@@ -383,6 +384,7 @@ std::vector<ObjectTemplate> SoldierTemplates() {
                 rifle->transform().SetLocalPosition({0, -0.27f, 0.03f});
                 rifle->transform().SetLocalEulerAngles({90, 0, 0});
                 rifle->AddComponent<MeshRenderer>()->SetMesh(RifleMesh());
+                AddHitZones(root);
             }});
     }
     return out;

@@ -2,10 +2,16 @@
 
 #include <random>
 
+#include "content/BulletTemplate.h"
 #include "content/EnemyTemplates.h"
 #include "content/GameData.h"
+#include "content/LevelHud.h"
+#include "content/WeaponHud.h"
 #include "content/LevelMeshes.h"
 #include "content/LevelStartPositions.h"
+#include "content/TeamHud.h"
+#include "content/ScopeHud.h"
+#include "content/TutorialContent.h"
 #include "content/UiBuild.h"
 #include "mission/Body.h"
 #include "mission/EnemyZasobnik.h"
@@ -115,11 +121,12 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
         AddMeshCollider(*backdrop, *assets.backdrop);
     }
     {
-        // The play area: a bullet that leaves it has missed everything.
+        // The play area: a bullet that leaves it has missed everything. It encloses the backdrop ring
+        // (which stands from its radius to 20 units beyond), so a bullet strikes the backdrop first.
         SceneObject* area = CreateObject("HraniceLevelu", map);
         auto* box = area->AddComponent<BoxCollider>();
         box->isTrigger = true;
-        const float side = 2 * level.backdrop.radius - 10;
+        const float side = 2 * (level.backdrop.radius + 40);
         box->size = {side, 400, side};
         box->center = {0, 150, 0};
     }
@@ -213,6 +220,12 @@ void BuildPlayer(const GameData& data, const LevelAssets& assets) {
     zoom->buttonZoom = HudButton("buttonZoom", hud, {-40, 560}, "ZOOM");
     nadech->buttonNadech = HudButton("buttonNadech", hud, {-40, 380}, "BREATH");
     termovize->buttonTermovize = HudButton("buttonTermovize", hud, {-40, 200}, "THERMAL");
+    BuildLevelHud(*hud, *player);
+    BuildWeaponHud(*hud, *player);
+    BuildTeamHud(*hud, *player);
+    BuildScopeHud(*hud, *player);
+    BuildTutorialContent(*hud, *player);
+    BuildBullet(*player);
 }
 
 void SetLook() {

@@ -1,0 +1,163 @@
+#include "content/HitZones.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/EnemyTemplates.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyTarget.h"
+#include "enemies/RagdollPrepinac.h"
+#include "enemies/ZbranConstrain.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Renderer.h"
+
+namespace rl {
+
+namespace {
+
+constexpr glm::vec4 kKrev{0.55f, 0.02f, 0.02f, 1};
+
+// Bone `b` and every bone below it in the table.
+std::vector<bool> Podstrom(int b) {
+    const auto& table = SoldierBones();
+    std::vector<bool> in(table.size(), false);
+    in[static_cast<std::size_t>(b)] = true;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].parent >= 0 && in[static_cast<std::size_t>(table[i].parent)]) in[i] = true;
+    return in;
+}
+
+struct Varianty {
+    std::vector<MeshPtr> ustreleny, rozstreleny;  // by bone index
+};
+
+// Blown apart: the part's triangles are gone and the cut on its parent bleeds. Shot off: the whole body
+// (the part flies with its bone once the joint breaks) with a bleeding wound on the part.
+const Varianty& VariantyPro(const MeshPtr& telo) {
+    static std::map<const Mesh*, Varianty> cache;
+    auto [it, nove] = cache.try_emplace(telo.get());
+    if (!nove) return it->second;
+    const auto& table = SoldierBones();
+    Varianty& v = it->second;
+    v.ustreleny.resize(table.size());
+    v.rozstreleny.resize(table.size());
+    for (std::size_t b = 1; b < table.size(); ++b) {
+        const std::vector<bool> cast = Podstrom(static_cast<int>(b));
+        const int rodic = table[b].parent;
+        auto boneOf = [&](std::uint32_t vtx) {
+            return vtx < telo->boneIndices.size() ? static_cast<int>(telo->boneIndices[vtx]) : 0;
+        };
+
+        auto rozbity = std::make_shared<Mesh>(*telo);
+        rozbity->name = telo->name + " rozstreleny " + table[b].name;
+        rozbity->triangles.clear();
+        for (std::size_t t = 0; t + 2 < telo->triangles.size(); t += 3) {
+            bool pryc = false;
+            for (int k = 0; k < 3; ++k)
+                pryc = pryc || cast[static_cast<std::size_t>(boneOf(telo->triangles[t + k]))];
+            if (pryc) continue;
+            for (int k = 0; k < 3; ++k) rozbity->triangles.push_back(telo->triangles[t + k]);
+        }
+        if (rozbity->colors.size() != rozbity->vertices.size())
+            rozbity->colors.assign(rozbity->vertices.size(), glm::vec4(1));
+        for (std::size_t i = 0; i < rozbity->vertices.size(); ++i)
+            if (boneOf(static_cast<std::uint32_t>(i)) == rodic)
+                rozbity->colors[i] *= glm::vec4(1.0f, 0.45f, 0.45f, 1);
+        rozbity->RecalculateBounds();
+        v.rozstreleny[b] = rozbity;
+
+        auto odstreleny = std::make_shared<Mesh>(*telo);
+        odstreleny->name = telo->name + " ustreleny " + table[b].name;
+        if (odstreleny->colors.size() != odstreleny->vertices.size())
+            odstreleny->colors.assign(odstreleny->vertices.size(), glm::vec4(1));
+        for (std::size_t i = 0; i < odstreleny->vertices.size(); ++i)
+            if (boneOf(static_cast<std::uint32_t>(i)) == static_cast<int>(b))
+                odstreleny->colors[i] *= glm::vec4(1.0f, 0.5f, 0.5f, 1);
+        v.ustreleny[b] = odstreleny;
+    }
+    return v;
+}
+
+ObjectTemplate Krev(std::string name, int pocet, float rychlost, float velikost) {
+    return ObjectTemplate{
+        std::move(name), [pocet, rychlost, velikost](SceneObject& root) {
+            auto* p = root.AddComponent<ParticleEmitter>();
+            p->SetSharedMaterial(Material::Create(ShaderKind::Transparent, glm::vec4(1), "Krev"));
+            p->looping = false;
+            p->duration = 0.2f;
+            p->rateOverTime = 0;
+            p->burstCount = pocet;
+            p->startLifetime = {0.4f, 1.1f};
+            p->startSpeed = {rychlost * 0.4f, rychlost};
+            p->startSize = {velikost * 0.5f, velikost};
+            p->startColor = kKrev;
+            p->endColor = {kKrev.x, kKrev.y, kKrev.z, 0};
+            p->gravityModifier = 0.6f;
+            p->coneAngle = 180;
+            p->destroyWhenDone = true;
+        }};
+}
+
+}  // namespace
+
+void AddHitZones(SceneObject& root) {
+    Enemy* enemy = root.GetComponent<Enemy>();
+    const auto& table = SoldierBones();
+    std::vector<SceneObject*> kosti;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        Transform* t = root.transform().Find(SoldierBonePath(static_cast<int>(i)));
+        kosti.push_back(t ? &t->gameObject() : nullptr);
+    }
+
+    auto* ragdoll = root.AddComponent<RagdollPrepinac>();
+    // The zones' colliders are the ragdoll's too, and shots must reach them while the soldier is
+    // animated: kolidery stays empty.
+    SkinnedMeshRenderer* skin = root.GetComponentInChildren<SkinnedMeshRenderer>(true);
+    if (skin) ragdoll->cilNahrazovani.emplace_back(skin);
+    const Varianty* varianty = skin && skin->sharedMesh() ? &VariantyPro(skin->sharedMesh()) : nullptr;
+    for (std::size_t i = 0; i < kosti.size(); ++i) {
+        if (!kosti[i]) continue;
+        RigidBody* rb = kosti[i]->GetComponent<RigidBody>();
+        if (rb) ragdoll->rigidBody.emplace_back(rb);
+        EnemyTarget* zona = kosti[i]->GetComponent<EnemyTarget>();
+        if (!zona || zona->castTela == EnemyTarget::CastTela::Telo || !rb) continue;
+        zona->ustrel = true;
+        zona->rozstrel = true;
+        ragdoll->spousteciRB.emplace_back(rb);
+        ragdoll->pridruzenyMeshUstreleny.push_back(varianty ? varianty->ustreleny[i] : nullptr);
+        ragdoll->pridruzenyMeshRozstreleny.push_back(varianty ? varianty->rozstreleny[i] : nullptr);
+    }
+    ragdoll->casticeNormalni = Krev("casticeNormalni", 18, 1.5f, 0.06f);
+    ragdoll->casticeUstreleni = Krev("casticeUstreleni", 40, 2.5f, 0.09f);
+    ragdoll->casticeRozstreleni = Krev("casticeRozstreleni", 90, 4.0f, 0.12f);
+
+    // The weapon: its own kinematic body that follows a holder at its place in the right hand.
+    Transform* zbranT = root.transform().Find(SoldierBonePath(6) + "/Zbran");
+    if (zbranT && kosti.size() > 6 && kosti[6]) {
+        SceneObject& zbran = zbranT->gameObject();
+        SceneObject* drzak = CreateObject("ZbranDrzak", kosti[6]);
+        drzak->transform().SetLocalPosition(zbranT->localPosition());
+        drzak->transform().SetLocalRotation(zbranT->localRotation());
+        zbran.layer = Physics::kIgnoreRaycastLayer;  // neither blocks the aim nor counts as a hit
+        auto* box = zbran.AddComponent<BoxCollider>();
+        box->size = {0.06f, 0.9f, 0.12f};
+        auto* rb = zbran.AddComponent<RigidBody>();
+        rb->mass = 4;
+        rb->isKinematic = true;
+        auto* c = zbran.AddComponent<ZbranConstrain>();
+        c->kCemuPripnout = drzak;
+        c->rb = rb;
+        if (enemy) enemy->zbranConstrain = c;
+    }
+}
+
+}  // namespace rl

@@ -1,0 +1,25 @@
+#pragma once
+// The weapon an enemy holds, on the weapon's object: it follows the hand bone while held; once let go it
+// moves onto the enemy's root object, becomes a physical body, is thrown once by a small burst above
+// it, and is left to physics.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace rl {
+
+class RigidBody;
+
+class ZbranConstrain : public Component {
+public:
+    bool drziZbran = true;           // the enemy holds the weapon
+    bool zbranPustena = false;       // the weapon has been let go
+    Ref<SceneObject> kCemuPripnout;  // the hand bone that the weapon follows
+    Ref<RigidBody> rb;               // the weapon's rigid body
+    Ref<SceneObject> tr;             // the weapon's own object, taken when created
+
+    void OnCreate() override;
+    void OnUpdate() override;
+};
+
+}  // namespace rl

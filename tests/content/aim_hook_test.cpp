@@ -1,0 +1,50 @@
+// [content][AimHook] The automation's aim-at on the real level: the bent shot lands on the asked zone
+// of each enemy, and the errors for a missing enemy, an unknown zone and no mission.
+#include <gtest/gtest.h>
+
+#include "content/AimHook.h"
+#include "enemies/EnemyTarget.h"
+#include "support/LevelFixture.h"
+#include "weapon/Mireni.h"
+
+namespace rltest {
+namespace {
+
+using AimHook = LevelFixture;
+
+TEST_F(AimHook, TheShotLandsOnTheZoneOfEachEnemy) {
+    OpenLevel(R"({"ukolMise": "ZabijVsechny", "vynutPozici": true, "vynucenaPozice": "StartPozice Vez"})",
+              R"({"pocetSpawnu": 3})");
+    Step(2);
+    // Out in the open, above the map, at three distances and sides.
+    player().transform().SetPosition({0, 3000, 0});
+    const glm::vec3 at[] = {{-20, 2990, 60}, {35, 3004, 150}, {5, 2985, 300}};
+    for (int i = 0; i < 3; ++i) enemies()[static_cast<std::size_t>(i)]->transform().SetPosition(at[i]);
+    Step();
+    auto* mireni = player().GetComponent<rl::Mireni>();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        std::string error;
+        ASSERT_TRUE(rl::AimAtEnemyZone(i, "body", error)) << error;
+        Step();
+        rl::SceneObject* hit = mireni->zamirenyObjekt.Get();
+        ASSERT_NE(hit, nullptr);
+        auto* zone = hit->GetComponent<rl::EnemyTarget>();
+        ASSERT_NE(zone, nullptr) << "hit " << hit->name;
+        EXPECT_EQ(zone->enemy.Get(), enemies()[static_cast<std::size_t>(i)]);
+    }
+    std::string error;
+    EXPECT_FALSE(rl::AimAtEnemyZone(3, "body", error));
+    EXPECT_EQ(error, "no enemy 3 (the mission has 3)");
+    EXPECT_FALSE(rl::AimAtEnemyZone(0, "foot", error));
+    EXPECT_EQ(error, "unknown zone \"foot\" (head, body, arm or leg)");
+}
+
+TEST_F(AimHook, NoMission) {
+    std::string error;
+    EXPECT_FALSE(rl::AimAtEnemyZone(0, "head", error));
+    EXPECT_EQ(error, "no mission with enemies is running");
+}
+
+}  // namespace
+}  // namespace rltest
