@@ -1,5 +1,7 @@
 #include "weapon/Strileni.h"
 
+#include "weapon/Kulka.h"
+
 #include <string>
 
 #include "enemies/EnemyTarget.h"
@@ -170,8 +172,10 @@ void Strileni::VystrelRizeny(bool muzuRiditKulku) {
             if (laser->end) laser->end->transform().SetPosition(mireni->zamirenyKonec);
             laser->ZobrazLaser();
         }
+    } else if (kulkaInstance) {
+        // Not steered: the bullet's camera flies by.
+        if (Kulka* k = kulkaInstance->GetComponent<Kulka>()) k->AnimujKameru();
     }
-    // Without steering the bullet's camera flies by on its own (the bullet's part).
     Log::Info("Vystrel rizeny");
 }
 

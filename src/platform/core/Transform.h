@@ -96,6 +96,7 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
     mutable glm::mat4 world_{1};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     std::uint64_t stamp_ = 0;
 };

@@ -1,0 +1,132 @@
+#pragma once
+// An animation controller: named states, each playing a clip at a speed; transitions between them on
+// triggers (from one state or from any state) or when a state reaches its exit time; triggers stay
+// set until a transition uses them or they are reset. The AnimationSystem advances every enabled
+// Animator of an active object in step 6 by the frame time (game time; unscaled time with
+// UpdateMode::UnscaledTime) times `speed`, so at game-time scale 0 (or speed 0) they stand still; a
+// trigger or Play still switches the state then, and shows the new state's first frame.
+//
+// Each frame: the first transition whose trigger is set (any-state transitions first, then the
+// current state's, in the order added) enters its state at its start; otherwise the state advances
+// and, past its exit time, the first exit transition without a trigger (or the state's `next`) is
+// taken. At most one transition a frame. Then the pose is written. A state entered this frame shows
+// its first frame. Enabling the animator (also by activating its object) starts the default state
+// afresh and clears its triggers.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+
+namespace rl {
+
+struct AnimatorState {
+    std::string name;
+    AnimationClipPtr clip;  // may be empty: a state that shows nothing
+    float speed = 1;
+    std::string next;  // taken when the clip ends (not for looped clips); "" none
+};
+
+struct AnimatorTransition {
+    std::string from;  // "" any state
+    std::string to;
+    std::string trigger;  // "" none: an exit transition
+    bool hasExitTime = false;
+    float exitTime = 1;               // normalised time of the state; exit transitions always wait for it
+    bool canTransitionToSelf = true;  // any-state transitions only
+};
+
+struct AnimatorController {
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> transitions;
+    std::string defaultState;  // "" the first state
+
+    AnimatorController& AddState(std::string name, AnimationClipPtr clip, float speed = 1,
+                                 std::string next = {});
+    // On a trigger from a state ("" any state).
+    AnimatorController& AddTransition(std::string from, std::string to, std::string trigger);
+    AnimatorController& AddTransition(AnimatorTransition t);
+    const AnimatorState* FindState(std::string_view name) const;
+};
+
+using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
+
+class Animator : public Component {
+public:
+    enum class UpdateMode { Normal, UnscaledTime };
+
+    AnimatorControllerPtr controller;
+    float speed = 1;
+    UpdateMode updateMode = UpdateMode::Normal;
+
+    // Ignored while the object is inactive. Unknown names are kept and do nothing.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
+    // Plays a state from `normalizedTime` of its clip (0: its start), at once. Unknown states are
+    // logged and ignored. Only layer 0 exists.
+    void Play(std::string_view state, float normalizedTime = 0);
+    void Play(std::string_view state, int layer, float normalizedTime);
+
+    struct StateInfo {
+        std::string name;          // "" before any state
+        float time = 0;            // seconds into the state
+        float normalizedTime = 0;  // time / clip length (> 1 past the end of a clip that holds)
+        float length = 0;
+        bool loop = false;
+    };
+    StateInfo currentState() const;
+    bool IsInState(std::string_view name) const;
+
+    // Advances by `dt` seconds (before `speed`) and writes the pose. The AnimationSystem calls it.
+    void Advance(float dt);
+    // Forgets the objects the clips were bound to (after the hierarchy changed).
+    void Rebind();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    const AnimatorState* State() const;
+    int FindStateIndex(std::string_view name) const;
+    void Enter(int index, float time);
+    void EnterDefault();
+    float NormalizedTime() const;
+    bool TakeTriggerTransition();
+    bool TakeExitTransition();
+    void Bind(const AnimationClip& clip);
+    void WritePose();
+
+    const AnimatorController* owner_ = nullptr;  // the controller that state_ belongs to
+    int state_ = -1;
+    float time_ = 0;
+    bool justEntered_ = false;
+    bool poseDirty_ = false;
+    std::vector<std::string> triggers_;
+    // The current clip's bindings resolved to objects.
+    const AnimationClip* boundClip_ = nullptr;
+    std::vector<int> bindingTarget_;  // per binding: index in boundObjects_
+    std::vector<std::string> boundPaths_;
+    std::vector<Ref<SceneObject>> boundObjects_;
+};
+
+class AnimationSystem : public WorldSystem {
+public:
+    explicit AnimationSystem(World& world) : world_(world) {}
+    void OnAnimation(float scaledDt) override;
+    void Register(Animator& a);
+    void Unregister(Animator& a);
+    std::size_t animatorCount() const;
+
+private:
+    World& world_;
+    std::vector<Animator*> animators_;
+    bool iterating_ = false;
+    bool holes_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,193 @@
+// Animation controllers: states and triggers, play from the start, speed, enable, game-time scale; the
+// curves and the properties clips drive.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiGroup.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A clip that moves the object's local x from 0 to `to` over 1 s.
+rl::AnimationClipPtr MoveX(const std::string& name, float to, bool loop = false) {
+    auto clip = std::make_shared<rl::AnimationClip>(name, loop);
+    clip->Add("", rl::AnimProperty::LocalPositionX, rl::AnimationCurve::Linear(0, 0, 1, to));
+    return clip;
+}
+
+class AnimFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        object = world.CreateObject("Panel");
+        animator = object->AddComponent<rl::Animator>();
+        auto c = std::make_shared<rl::AnimatorController>();
+        c->AddState("Idle", MoveX("idle", 0))
+            .AddState("In", MoveX("in", 10), 1, "Shown")
+            .AddState("Shown", MoveX("shown", 10, true))
+            .AddState("Out", MoveX("out", -10))
+            .AddTransition("Idle", "In", "IN")
+            .AddTransition("", "Out", "OUT");
+        animator->controller = c;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(kDt);
+    }
+    float x() const { return object->transform().localPosition().x; }
+
+    rl::World world;
+    rl::SceneObject* object = nullptr;
+    rl::Animator* animator = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimFixture, AnimTriggersMoveBetweenStates) {
+    Step();
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    // A trigger with no transition from the current state waits until one can use it.
+    animator->SetTrigger("IN");
+    animator->SetTrigger("OUT");
+    Step();
+    EXPECT_TRUE(animator->IsInState("Out")) << "any-state transitions come first";
+    EXPECT_TRUE(animator->IsTriggerSet("IN"));
+    EXPECT_FALSE(animator->IsTriggerSet("OUT"));
+    EXPECT_EQ(x(), 0) << "the state entered this frame shows its first frame";
+    Step(30);
+    EXPECT_NEAR(x(), -5, 1e-3f);
+    // From any state, also into itself: the state starts again.
+    animator->SetTrigger("OUT");
+    Step();
+    EXPECT_EQ(x(), 0);
+    animator->ResetTrigger("IN");
+    animator->Play("Idle");
+    Step();
+    EXPECT_TRUE(animator->IsInState("Idle"));
+
+    // "In" runs for a second, then goes on to its next state by itself.
+    animator->SetTrigger("IN");
+    Step();
+    EXPECT_TRUE(animator->IsInState("In"));
+    Step(59);
+    EXPECT_NEAR(x(), 10 * 59.0f / 60.0f, 1e-3f);
+    Step(2);
+    EXPECT_TRUE(animator->IsInState("Shown"));
+    // A looped state wraps.
+    Step(90);
+    EXPECT_NEAR(animator->currentState().normalizedTime, 1.5f, 0.02f);
+    EXPECT_NEAR(x(), 5, 0.2f);
+}
+
+TEST_F(AnimFixture, AnimPlayFromTheStartSpeedAndEnable) {
+    Step();
+    animator->Play("Out", 0.5f);
+    Step();
+    EXPECT_NEAR(x(), -5, 1e-3f);
+    animator->Play("Out");
+    Step();
+    EXPECT_EQ(x(), 0) << "played from its start";
+    animator->speed = 2;
+    Step(15);
+    EXPECT_NEAR(x(), -5, 1e-3f);
+    animator->speed = 0;
+    Step(10);
+    EXPECT_NEAR(x(), -5, 1e-3f);
+    animator->speed = 1;
+    animator->SetEnabled(false);
+    Step(10);
+    EXPECT_NEAR(x(), -5, 1e-3f) << "a disabled animator stands still";
+    animator->SetEnabled(true);  // enabling starts the default state afresh
+    Step();
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    animator->Play("Nowhere");  // logged, ignored
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    // Triggers are ignored while the object is inactive and cleared when it comes back.
+    object->SetActive(false);
+    animator->SetTrigger("OUT");
+    EXPECT_FALSE(animator->IsTriggerSet("OUT"));
+}
+
+TEST_F(AnimFixture, AnimStandsStillAtScaleZeroUnlessUnscaled) {
+    Step();
+    animator->Play("Out");
+    Step(30);
+    const float at = x();
+    world.SetTimeScale(0);
+    Step(30);
+    EXPECT_EQ(x(), at);
+    EXPECT_TRUE(animator->IsInState("Out"));
+    animator->updateMode = rl::Animator::UpdateMode::UnscaledTime;  // a pause menu's animation
+    Step(15);
+    EXPECT_NEAR(x(), at - 2.5f, 1e-3f);
+    world.SetTimeScale(0.5f);
+    animator->updateMode = rl::Animator::UpdateMode::Normal;
+    Step(30);
+    EXPECT_NEAR(x(), at - 5, 1e-3f);
+}
+
+TEST(AnimCurve, EvaluatesKeysAndHoldsOutside) {
+    const rl::AnimationCurve lin = rl::AnimationCurve::Linear({{0, 0}, {1, 10}, {3, 0}});
+    const rl::AnimationCurve ease = rl::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    const rl::AnimationCurve steps = rl::AnimationCurve::Steps({{0, 1}, {1, 2}});
+    struct Case {
+        const rl::AnimationCurve* c;
+        float t, v;
+    } cases[] = {
+        {&lin, -1, 0},      {&lin, 0.5f, 5},     {&lin, 2, 5},
+        {&lin, 9, 0},       {&ease, 0.5f, 0.5f}, {&ease, 0.25f, 0.15625f},
+        {&steps, 0.99f, 1}, {&steps, 1, 2},      {&steps, 5, 2},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.c->Evaluate(c.t), c.v, 1e-5f) << c.t;
+    EXPECT_EQ(rl::AnimationCurve().Evaluate(3), 0);
+    EXPECT_EQ(lin.endTime(), 3);
+}
+
+TEST(AnimClip, DrivesTransformsAndInterfaceProperties) {
+    rl::World world;
+    rl::SceneObject* root = world.CreateObject("Dialog");
+    auto* group = root->AddComponent<rl::UiGroup>();
+    rl::SceneObject* icon = world.CreateObject("Icon", root);
+    auto* rt = icon->AddComponent<rl::RectTransform>();
+    auto* img = icon->AddComponent<rl::Image>();
+    img->color = {0.2f, 0.4f, 0.6f, 1};
+    rl::SceneObject* badge = world.CreateObject("Badge", icon);
+    badge->SetActive(false);
+
+    auto clip = std::make_shared<rl::AnimationClip>("show");
+    clip->Add("", rl::AnimProperty::GroupAlpha, rl::AnimationCurve::Linear(0, 0, 1, 1))
+        .Add("Icon", rl::AnimProperty::ColorA, rl::AnimationCurve::Linear(0, 0, 1, 0.5f))
+        .Add("Icon", rl::AnimProperty::AnchoredPositionY, rl::AnimationCurve::Linear(0, -100, 1, 0))
+        .Add("Icon", rl::AnimProperty::SizeDeltaX, rl::AnimationCurve::Linear(0, 50, 1, 150))
+        .Add("Icon", rl::AnimProperty::LocalScaleX, rl::AnimationCurve::Linear(0, 1, 1, 2))
+        .Add("Icon", rl::AnimProperty::LocalEulerZ, rl::AnimationCurve::Linear(0, 0, 1, 90))
+        .Add("Icon/Badge", rl::AnimProperty::Active, rl::AnimationCurve::Steps({{0, 0}, {0.5f, 1}}))
+        .Add("Missing", rl::AnimProperty::LocalPositionX, rl::AnimationCurve::Linear(0, 0, 1, 1));
+    auto c = std::make_shared<rl::AnimatorController>();
+    c->AddState("Show", clip);
+    auto* animator = root->AddComponent<rl::Animator>();
+    animator->controller = c;
+
+    world.Step(kDt);
+    EXPECT_EQ(group->alpha, 0);
+    EXPECT_FALSE(badge->activeSelf());
+    for (int i = 0; i < 45; ++i) world.Step(kDt);  // 0.75 s
+    EXPECT_NEAR(group->alpha, 0.75f, 1e-4f);
+    EXPECT_NEAR(img->color.w, 0.375f, 1e-4f);
+    EXPECT_NEAR(img->color.x, 0.2f, 1e-6f) << "channels without a curve keep their value";
+    EXPECT_NEAR(rt->anchoredPosition().y, -25, 1e-3f);
+    EXPECT_NEAR(rt->sizeDelta().x, 125, 1e-3f);
+    EXPECT_NEAR(rt->sizeDelta().y, 100, 1e-6f);
+    EXPECT_NEAR(icon->transform().localScale().x, 1.75f, 1e-4f);
+    EXPECT_NEAR(icon->transform().localEulerAngles().z, 67.5f, 1e-2f);
+    EXPECT_TRUE(badge->activeSelf());
+    // Names for data files.
+    EXPECT_EQ(rl::ParseAnimProperty("anchoredPosition.y"), rl::AnimProperty::AnchoredPositionY);
+    EXPECT_EQ(rl::AnimPropertyName(rl::AnimProperty::ColorA), "color.a");
+    EXPECT_FALSE(rl::ParseAnimProperty("position.w"));
+}
