@@ -70,14 +70,18 @@ struct BandPass {
     }
 };
 
-float Decay(float t, float tau) { return t < 0 ? 0.0f : std::exp(-t / tau); }
+float Decay(float t, float tau) {
+    return t < 0 ? 0.0f : std::exp(-t / tau);
+}
 // Attack then exponential decay.
 float Hit(float t, float attack, float tau) {
     if (t < 0) return 0;
     if (t < attack) return t / attack;
     return std::exp(-(t - attack) / tau);
 }
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+float Note(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
 
 void Normalize(Buffer& b, float peak) {
     float m = 0;
@@ -91,7 +95,8 @@ void Normalize(Buffer& b, float peak) {
 void Edges(Buffer& b, float inSeconds = 0.001f, float outSeconds = 0.01f) {
     const std::size_t in = std::min(b.size(), b.At(inSeconds)), out = std::min(b.size(), b.At(outSeconds));
     for (std::size_t i = 0; i < in; ++i) b.s[i] *= static_cast<float>(i) / static_cast<float>(in);
-    for (std::size_t i = 0; i < out; ++i) b.s[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    for (std::size_t i = 0; i < out; ++i)
+        b.s[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
 // A metallic click at `at` seconds: a tick of noise and two ringing partials.
@@ -113,7 +118,7 @@ void Shot(Buffer& b, float amp, float crackAmp, float boomTau, float tailAmp, st
     LowPass boomFilter(1200), tailFilter(500);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = Buffer::T(i);
-        boomFilter.Set(1400.0f * std::exp(-t / 0.12f) + 160.0f);
+        if (i % 32 == 0) boomFilter.Set(1400.0f * std::exp(-t / 0.12f) + 160.0f);
         const float w = n();
         const float crack = crackFilter(w) * Decay(t, 0.012f) * crackAmp;
         const float boom = boomFilter(w) * Hit(t, 0.002f, boomTau) * 3.0f;
@@ -267,14 +272,38 @@ Buffer Click() {
 struct Tone {
     float at, hz, tau, level;
 };
+// A sine made by turning a phasor: one multiply per sample instead of a sine.
+struct Phasor {
+    double c = 1, s = 0, dc, ds;
+    explicit Phasor(double hz) : dc(std::cos(kTau * hz / kRate)), ds(std::sin(kTau * hz / kRate)) {}
+    float Next() {
+        const double nc = c * dc - s * ds;
+        s = c * ds + s * dc;
+        c = nc;
+        return static_cast<float>(s);
+    }
+};
+
 void Bells(Buffer& b, const std::vector<Tone>& tones, float brightness) {
-    for (const Tone& tn : tones)
-        for (std::size_t i = b.At(tn.at); i < b.size(); ++i) {
-            const float t = Buffer::T(i) - tn.at;
-            const float v = std::sin(kTau * tn.hz * t) + brightness * 0.5f * std::sin(kTau * 2 * tn.hz * t) * Decay(t, tn.tau * 0.5f) +
-                            brightness * 0.25f * std::sin(kTau * 3.01f * tn.hz * t) * Decay(t, tn.tau * 0.3f);
-            b.s[i] += tn.level * v * Hit(t, 0.004f, tn.tau);
+    for (const Tone& tn : tones) {
+        Phasor p1(tn.hz), p2(2 * tn.hz), p3(3.01f * tn.hz);
+        // Envelopes as running products: the tone, and the faster fading upper partials.
+        const double k1 = std::exp(-1.0 / (tn.tau * kRate)), k2 = std::exp(-1.0 / (tn.tau * 0.5 * kRate)),
+                     k3 = std::exp(-1.0 / (tn.tau * 0.3 * kRate));
+        const std::size_t attack = std::max<std::size_t>(1, static_cast<std::size_t>(0.004f * kRate));
+        double e1 = 1, e2 = 1, e3 = 1;
+        std::size_t n = 0;
+        for (std::size_t i = b.At(tn.at); i < b.size(); ++i, ++n) {
+            const double rise = n < attack ? static_cast<double>(n) / attack : 1.0;
+            const float v = p1.Next() + brightness * 0.5f * p2.Next() * static_cast<float>(e2) +
+                            brightness * 0.25f * p3.Next() * static_cast<float>(e3);
+            b.s[i] += tn.level * v * static_cast<float>(rise * e1);
+            if (n >= attack) e1 *= k1;
+            e2 *= k2;
+            e3 *= k3;
+            if (e1 < 1e-5) break;
         }
+    }
 }
 
 Buffer Purchase() {
@@ -297,12 +326,13 @@ Buffer WeaponSelect() {
 Buffer Victory() {
     Buffer b(1.9f);
     // C5 E5 G5, then C6 held over the chord.
-    Bells(b, {{0.00f, Note(3), 0.5f, 0.7f},
-              {0.16f, Note(7), 0.5f, 0.7f},
-              {0.32f, Note(10), 0.6f, 0.7f},
-              {0.48f, Note(15), 0.9f, 0.9f},
-              {0.48f, Note(3), 0.9f, 0.4f},
-              {0.48f, Note(7), 0.9f, 0.4f}},
+    Bells(b,
+          {{0.00f, Note(3), 0.5f, 0.7f},
+           {0.16f, Note(7), 0.5f, 0.7f},
+           {0.32f, Note(10), 0.6f, 0.7f},
+           {0.48f, Note(15), 0.9f, 0.9f},
+           {0.48f, Note(3), 0.9f, 0.4f},
+           {0.48f, Note(7), 0.9f, 0.4f}},
           0.6f);
     Normalize(b, 0.7f);
     Edges(b);
@@ -338,7 +368,7 @@ Buffer Explosion() {
     LowPass body(3000), rumbleFilter(120);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = Buffer::T(i);
-        body.Set(2800.0f * std::exp(-t / 0.25f) + 140.0f);
+        if (i % 32 == 0) body.Set(2800.0f * std::exp(-t / 0.25f) + 140.0f);
         const float w = n();
         float v = body(w) * 3.0f * Hit(t, 0.004f, 0.55f);
         v += rumbleFilter(w) * 6.0f * Hit(t, 0.02f, 0.9f);
@@ -379,8 +409,11 @@ Buffer Dialog() {
 
 Buffer Achievement() {
     Buffer b(1.0f);
-    Bells(b, {{0.0f, Note(15), 0.25f, 0.8f}, {0.12f, Note(19), 0.25f, 0.8f}, {0.24f, Note(22), 0.45f, 1.0f},
-              {0.24f, Note(27), 0.45f, 0.4f}},
+    Bells(b,
+          {{0.0f, Note(15), 0.25f, 0.8f},
+           {0.12f, Note(19), 0.25f, 0.8f},
+           {0.24f, Note(22), 0.45f, 1.0f},
+           {0.24f, Note(27), 0.45f, 0.4f}},
           0.9f);
     Normalize(b, 0.6f);
     Edges(b);
@@ -393,35 +426,49 @@ Buffer MusicLoop() {
     Buffer b(4 * bar);
     const int chords[4][3] = {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}};  // from A4
     const int roots[4] = {-24, -28, -21, -26};
+    // Phase steps per sample, worked out once per bar.
+    double padStep[4][3][2];
+    double bassStep[4];
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k < 3; ++k)
+            for (int d = 0; d < 2; ++d)
+                padStep[c][k][d] = Note(chords[c][k] - 12) * (d == 0 ? 1.0 : 1.004) / kRate;
+        bassStep[c] = Note(roots[c]) / kRate;
+    }
     Noise n(81);
     LowPass pad(900), hat(8000);
     HighPass hatHigh(5000);
     double phases[3][2] = {};
     double bassPhase = 0;
+    const std::size_t perBar = b.At(bar);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = Buffer::T(i);
-        const int c = std::min(3, static_cast<int>(t / bar));
+        const int c = std::min(3, static_cast<int>(i / perBar));
         const float inBar = t - static_cast<float>(c) * bar;
         // Pads: two slightly detuned saws per note, swelling within the bar.
         float p = 0;
         for (int k = 0; k < 3; ++k)
             for (int d = 0; d < 2; ++d) {
-                const double f = Note(chords[c][k] - 12) * (d == 0 ? 1.0 : 1.004);
-                phases[k][d] += f / kRate;
-                phases[k][d] -= std::floor(phases[k][d]);
-                p += static_cast<float>(2.0 * phases[k][d] - 1.0);
+                double& ph = phases[k][d];
+                ph += padStep[c][k][d];
+                if (ph >= 1.0) ph -= 1.0;
+                p += static_cast<float>(2.0 * ph - 1.0);
             }
         const float swell = 0.6f + 0.4f * std::sin(std::numbers::pi_v<float> * inBar / bar);
         float v = pad(p) * 0.12f * swell;
         // Bass on every beat.
         const float inBeat = std::fmod(t, beat);
-        bassPhase += Note(roots[c]) / kRate;
+        bassPhase += bassStep[c];
+        if (bassPhase >= 1.0) bassPhase -= 1.0;
         v += 0.35f * static_cast<float>(std::sin(kTau * bassPhase)) * Hit(inBeat, 0.005f, 0.22f);
         // Kick on beats 1 and 3, hat on the off-beats.
         const float inHalf = std::fmod(t, 2 * beat);
-        v += 0.5f * std::sin(kTau * (50.0f + 60.0f * std::exp(-inHalf / 0.03f)) * inHalf) * Hit(inHalf, 0.002f, 0.09f);
+        if (inHalf < 0.6f)
+            v += 0.5f * std::sin(kTau * (50.0f + 60.0f * std::exp(-inHalf / 0.03f)) * inHalf) *
+                 Hit(inHalf, 0.002f, 0.09f);
         const float offBeat = std::fmod(t + beat * 0.5f, beat);
-        v += 0.08f * hatHigh(hat(n())) * Hit(offBeat, 0.001f, 0.03f);
+        const float h = hatHigh(hat(n()));
+        if (offBeat < 0.2f) v += 0.08f * h * Hit(offBeat, 0.001f, 0.03f);
         b.s[i] = v;
     }
     Normalize(b, 0.6f);

@@ -1,0 +1,51 @@
+#pragma once
+// Draws the World's render model with OpenGL 3.3 core: every enabled camera in depth order (meshes,
+// skinned bodies, sky, lines, particles, colour grading), then the interface's draw list on top.
+// Needs a current GL context; knows nothing of windows.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace rl {
+
+class World;
+struct Texture;
+struct UiDrawList;
+
+class GlRenderer {
+public:
+    struct FrameStats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int triangles = 0;
+        int culled = 0;  // renderers outside every camera's view
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and makes the fixed resources; false with the reason when it cannot.
+    bool Init(std::string& error);
+    // Frees every GL object (the context must still be current).
+    void Shutdown();
+
+    // One frame into the default framebuffer of `width` x `height` pixels. `world` and `ui` may be null.
+    void Render(World* world, const UiDrawList* ui, int width, int height);
+    // The default framebuffer's back buffer as drawn by the last Render (rows bottom-up).
+    bool ReadPixels(int width, int height, Texture& out) const;
+
+    const FrameStats& stats() const { return stats_; }
+    // Samples per pixel and size of the 3D image actually in use (after the quality level).
+    int sceneSamples() const;
+    int sceneWidth() const;
+    int sceneHeight() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    FrameStats stats_;
+};
+
+}  // namespace rl

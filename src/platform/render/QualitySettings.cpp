@@ -1,0 +1,43 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace rl {
+namespace {
+int g_level = 2;
+std::uint64_t g_version = 1;
+}  // namespace
+
+int QualitySettings::GetQualityLevel() {
+    return g_level;
+}
+
+void QualitySettings::SetQualityLevel(int level) {
+    level = std::clamp(level, 0, kLevels - 1);
+    if (level == g_level) return;
+    g_level = level;
+    ++g_version;
+}
+
+const std::vector<std::string>& QualitySettings::names() {
+    static const std::vector<std::string> n{"Low", "Medium", "High"};
+    return n;
+}
+
+float QualitySettings::RenderScaleOf(int level) {
+    return level <= 0 ? 0.75f : 1.0f;
+}
+int QualitySettings::AntiAliasingOf(int level) {
+    return level >= 2 ? 4 : 0;
+}
+float QualitySettings::renderScale() {
+    return RenderScaleOf(g_level);
+}
+int QualitySettings::antiAliasing() {
+    return AntiAliasingOf(g_level);
+}
+std::uint64_t QualitySettings::version() {
+    return g_version;
+}
+
+}  // namespace rl

@@ -1,0 +1,263 @@
+// [Backend][OpenGL] A known scene rendered offscreen must be a real picture: sky, ground, a red box
+// where the camera says, text in its label, and every change of the render model visible. Skipped,
+// with the reason, only where no OpenGL 3.3 context can be had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/backend/sdl_gl/GlRenderer.h"
+#include "platform/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/core/World.h"
+#include "platform/device/CommandLine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ColorGrading.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+namespace rl {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const Texture& t, glm::vec2 p) {
+    const std::uint32_t c = t.Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    return {static_cast<int>(c >> 24), static_cast<int>((c >> 16) & 255), static_cast<int>((c >> 8) & 255)};
+}
+bool IsRed(Rgb c) {
+    return c.r > 200 && c.g < 50 && c.b < 50;
+}
+bool IsBlue(Rgb c) {
+    return c.b > 200 && c.r < 50 && c.g < 50;
+}
+testing::AssertionResult Near(Rgb a, Rgb b, int tolerance) {
+    if (std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+        std::abs(a.b - b.b) <= tolerance)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "(" << a.r << "," << a.g << "," << a.b << ") vs (" << b.r << "," << b.g << "," << b.b << ")";
+}
+
+// Sky, green ground, a red box to the right, a caption over the sky.
+struct OffscreenScene : ::testing::Test {
+    World world;
+    SdlGlBackend backend{world};
+    Camera* camera = nullptr;
+    MeshRenderer* box = nullptr;
+    RectTransform* caption = nullptr;
+    Texture frame;
+    int quality = QualitySettings::GetQualityLevel();
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // xvfb-run or a desktop may choose otherwise
+        CommandLine options;
+        options.width = 640;
+        options.height = 360;
+        backend.openSound = false;
+        std::string error;
+        if (!backend.Open(options, error)) GTEST_SKIP() << "no OpenGL 3.3 on this machine: " << error;
+        RenderSettings::Reset();
+        RenderSettings::fog = false;
+
+        auto* camObject = world.CreateObject("Main Camera");
+        camObject->tag = "MainCamera";
+        camObject->transform().SetPosition({0, 2, -10});
+        camera = camObject->AddComponent<Camera>();
+
+        auto* ground = world.CreateObject("Ground")->AddComponent<MeshRenderer>();
+        ground->SetMesh(Mesh::Plane({400, 400}, 8));
+        ground->SetMaterial(Material::Create(ShaderKind::Lit, {0.25f, 0.55f, 0.2f, 1}));
+
+        auto* boxObject = world.CreateObject("RedBox");
+        boxObject->transform().SetPosition({4, 1, 8});
+        box = boxObject->AddComponent<MeshRenderer>();
+        box->SetMesh(Mesh::Box({2, 2, 2}));
+        box->SetMaterial(Material::Create(ShaderKind::Unlit, {1, 0, 0, 1}));
+
+        auto* canvasObject = world.CreateObject("Canvas");
+        RectTransform::Of(*canvasObject);
+        canvasObject->AddComponent<Canvas>();
+        auto* labelObject = world.CreateObject("Caption", canvasObject);
+        caption = &RectTransform::Of(*labelObject);
+        caption->SetAnchors({0, 1}, {0, 1});
+        caption->SetPivot({0, 1});
+        caption->SetAnchoredPosition({60, -60});
+        caption->SetSizeDelta({1500, 160});
+        auto* label = labelObject->AddComponent<TextLabel>();
+        label->text = "<b>RIDGELINE</b> 1234";
+        label->fontSize = 110;
+        label->color = {1, 1, 1, 1};
+    }
+    void TearDown() override {
+        QualitySettings::SetQualityLevel(quality);
+        RenderSettings::Reset();
+    }
+
+    // RIDGELINE_TEST_SHOTS=<folder> keeps every captured frame as a PNG there, to look at.
+    void Render(int frames = 1) {
+        for (int i = 0; i < frames; ++i) backend.StepFrame(1.0f / 60.0f);
+        ASSERT_TRUE(backend.CaptureFrame(frame));
+        if (const char* dir = std::getenv("RIDGELINE_TEST_SHOTS")) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const auto bytes = frame.EncodePng();
+            std::ofstream(std::string(dir) + "/" + info->name() + "-" + std::to_string(++shots) + ".png",
+                          std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    int shots = 0;
+    glm::vec2 ScreenOf(const glm::vec3& world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
+};
+
+TEST_F(OffscreenScene, KnownSceneIsARealPicture) {
+    Render(2);
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 360);
+    // The box where the camera puts it, all through its middle.
+    const glm::vec2 centre = ScreenOf({4, 1, 7});
+    ASSERT_GT(centre.x, 330);  // right of the middle
+    for (const glm::vec2 d :
+         {glm::vec2(0), glm::vec2(-6, 0), glm::vec2(6, 0), glm::vec2(0, -6), glm::vec2(0, 6)})
+        EXPECT_TRUE(IsRed(At(frame, centre + d))) << centre.x + d.x << "," << centre.y + d.y;
+    EXPECT_FALSE(IsRed(At(frame, ScreenOf({-4, 1, 7})))) << "nothing red on the left";
+    // Sky at the top: the gradient between the horizon and the zenith colour, 30 degrees up.
+    const glm::vec3 sky = glm::mix(glm::vec3(RenderSettings::skyHorizonColor),
+                                   glm::vec3(RenderSettings::skyTopColor), std::sqrt(0.5f)) *
+                          255.0f;
+    EXPECT_TRUE(Near(At(frame, {320, 358}), Rgb{int(sky.x), int(sky.y), int(sky.z)}, 12));
+    // Ground at the bottom, lit green.
+    const Rgb ground = At(frame, {320, 4});
+    EXPECT_GT(ground.g, ground.r + 30);
+    EXPECT_GT(ground.g, ground.b + 30);
+    EXPECT_GT(ground.g, 60);
+    // The caption: bright glyph pixels inside its rectangle, none just below it (sky there).
+    const UiRect r = caption->ScreenRect();
+    int text = 0, below = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Rgb c = At(frame, {x, y});
+            const bool white = c.r > 240 && c.g > 240 && c.b > 240;
+            if (!white) continue;
+            if (r.Contains({x + 0.5f, y + 0.5f}))
+                ++text;
+            else if (x < r.xMax() && y < r.y && y > r.y - 40)
+                ++below;
+        }
+    EXPECT_GT(text, 150) << "glyph pixels in " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EXPECT_EQ(below, 0);
+    EXPECT_GT(backend.renderer().stats().drawCalls, 3);
+}
+
+TEST_F(OffscreenScene, ModelChangesShowOnScreen) {
+    // A body of one part that follows its arm bone.
+    auto* enemy = world.CreateObject("Enemy");
+    auto* arm = world.CreateObject("Arm", enemy);
+    arm->transform().SetPosition({-4, 3, 5});
+    auto* body = enemy->AddComponent<SkinnedMeshRenderer>();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Append(*Mesh::Box({1, 1, 1}), glm::mat4(1), 1);
+    body->SetSharedMesh(mesh);
+    body->SetMaterial(Material::Create(ShaderKind::Unlit, {0, 0, 1, 1}));
+    body->bones = {Ref<SceneObject>(enemy), Ref<SceneObject>(arm)};
+    // A laser across the upper sky, and an additive yellow puff.
+    auto* laser = world.CreateObject("Laser")->AddComponent<LineRenderer>();
+    laser->SetPositions({{-30, 12, 40}, {30, 12, 40}});
+    laser->SetWidth(0.8f, 0.8f);
+    laser->SetMaterial(Material::Create(ShaderKind::Unlit, {1, 1, 1, 1}));
+    auto* puffObject = world.CreateObject("Puff");
+    puffObject->transform().SetPosition({0, 8, 30});
+    auto* puff = puffObject->AddComponent<ParticleEmitter>();
+    puff->Stop(true);
+    puff->startSpeed = {0, 0};
+    puff->startSize = {3, 3};
+    puff->startLifetime = {10, 10};
+    puff->startColor = {1, 1, 0, 1};
+    puff->endColor = {1, 1, 0, 1};
+    puff->SetMaterial(Material::Create(ShaderKind::Additive));
+    puff->Emit(10);
+
+    Render();
+    EXPECT_TRUE(IsBlue(At(frame, ScreenOf({-4, 3, 5}))));
+    const Rgb line = At(frame, ScreenOf({0, 12, 40}));
+    EXPECT_TRUE(Near(line, {255, 255, 255}, 3));
+    const Rgb puffed = At(frame, ScreenOf({0, 8, 30}));
+    EXPECT_GT(puffed.r, 240);
+    EXPECT_GT(puffed.g, 240);
+    EXPECT_LT(puffed.b, puffed.r - 20) << "yellow added over the sky";
+
+    arm->transform().SetPosition({-4, 5, 5});  // the bone moves the part
+    laser->SetEnabled(false);                  // renderer enable
+    box->SetMesh(Mesh::Sphere(0.3f));          // mesh swap: a small ball in the box's place
+    puff->Clear();
+    Render();
+    EXPECT_TRUE(IsBlue(At(frame, ScreenOf({-4, 5, 5}))));
+    EXPECT_FALSE(IsBlue(At(frame, ScreenOf({-4, 3, 5}))));
+    EXPECT_FALSE(Near(At(frame, ScreenOf({0, 12, 40})), {255, 255, 255}, 20));
+    EXPECT_FALSE(IsRed(At(frame, ScreenOf({4.8f, 1.8f, 7}))));
+    EXPECT_TRUE(IsRed(At(frame, ScreenOf({4, 1, 7.7f}))));
+    EXPECT_LT(At(frame, ScreenOf({0, 8, 30})).r, 240);
+    box->SetEnabled(false);
+    Render();
+    EXPECT_FALSE(IsRed(At(frame, ScreenOf({4, 1, 7.7f}))));
+}
+
+TEST_F(OffscreenScene, CamerasGradingAndQuality) {
+    Render();
+    const Texture plain = frame;
+    const glm::vec2 boxPoint = ScreenOf({4, 1, 7});
+    const std::vector<glm::vec2> probes{boxPoint, {320, 350}, {320, 10}, {100, 200}};
+
+    // Thermal look: the image effect does on the GPU what its CPU reference says.
+    auto* grading = camera->gameObject().AddComponent<ColorGrading>();
+    grading->SetThermalLook();
+    Render();
+    for (const glm::vec2 p : probes) {
+        const Rgb before = At(plain, p);
+        const glm::vec3 expect = grading->Apply(glm::vec3(before.r, before.g, before.b) / 255.0f) * 255.0f;
+        EXPECT_TRUE(Near(At(frame, p), {int(expect.x + 0.5f), int(expect.y + 0.5f), int(expect.z + 0.5f)}, 8))
+            << p.x << "," << p.y;
+    }
+    EXPECT_FALSE(IsRed(At(frame, boxPoint)));
+    grading->SetEnabled(false);  // the image effect switch
+    Render();
+    for (const glm::vec2 p : probes) EXPECT_TRUE(Near(At(frame, p), At(plain, p), 2));
+
+    // A camera of higher depth that clears takes the view while it is enabled.
+    auto* bulletObject = world.CreateObject("BulletCamera");
+    auto* bullet = bulletObject->AddComponent<Camera>();
+    bullet->depth = 1;
+    bullet->clearFlags = CameraClearFlags::SolidColor;
+    bullet->backgroundColor = {1, 0, 1, 1};
+    bullet->cullingMask = 0;
+    Render();
+    for (const glm::vec2 p : probes) EXPECT_TRUE(Near(At(frame, p), {255, 0, 255}, 1));
+    bullet->SetEnabled(false);
+    Render();
+    EXPECT_TRUE(IsRed(At(frame, boxPoint)));
+
+    // Quality levels at run time: a smaller 3D image, then multisampling; the picture stays.
+    QualitySettings::SetQualityLevel(0);
+    Render();
+    EXPECT_EQ(backend.renderer().sceneWidth(), 480);
+    EXPECT_TRUE(IsRed(At(frame, boxPoint)));
+    EXPECT_TRUE(Near(At(frame, {320, 10}), At(plain, {320, 10}), 6));
+    QualitySettings::SetQualityLevel(2);
+    Render();
+    EXPECT_EQ(backend.renderer().sceneWidth(), 640);
+    EXPECT_GE(backend.renderer().sceneSamples(), 2);
+    EXPECT_TRUE(IsRed(At(frame, boxPoint)));
+}
+
+}  // namespace
+}  // namespace rl
