@@ -3,20 +3,21 @@
 #include "content/FirstLaunch.h"
 #include "content/GameData.h"
 #include "content/LevelScene.h"
+#include "content/MenuScene.h"
 #include "content/MissionShortcut.h"
-#include "content/SimpleMenu.h"
 #include "content/SoundBank.h"
-#include "content/UiBuild.h"
 #include "foundation/AudioMaster.h"
 #include "foundation/DoMenu.h"
 #include "mission/MissionManager.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/device/ContentFolder.h"
 #include "progress/PrvniSpusteni.h"
+#include "services/AchievmentyZasobnik.h"
+#include "services/AdsController.h"
+#include "services/GameCenterManager.h"
+#include "services/ServicesSetup.h"
 
 namespace rl {
 namespace {
@@ -38,6 +39,17 @@ void BuildInit(const GameData& data, const SceneOptions& options) {
     music->clip = SoundBank::Get("musicLoop");
     music->loop = true;
     music->playOnAwake = false;
+    auto* zasobnik = manager->AddComponent<AchievmentyZasobnik>();
+    services::AchievementsData achievements;
+    if (const std::string e =
+            services::LoadAchievements(ContentFolder::Path() / "achievements.json", achievements);
+        !e.empty())
+        Log::Warning("{}", e);
+    services::Apply(achievements, *zasobnik, SoundBank::Get);
+    services::BuildAchievementNotice(*manager, *zasobnik);
+
+    CreateObject("AdsController")->AddComponent<AdsController>();
+    CreateObject("GameCenterManager")->AddComponent<GameCenterManager>();
 
     SceneObject* audio = CreateObject("AudioMaster");
     auto* master = audio->AddComponent<AudioMaster>();
@@ -58,24 +70,7 @@ void BuildInit(const GameData& data, const SceneOptions& options) {
 }
 
 void BuildMenu(const GameData& data) {
-    RenderSettings::Reset();
-    SceneObject* camera = CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    auto* cam = camera->AddComponent<Camera>();
-    cam->clearFlags = CameraClearFlags::SolidColor;
-    cam->backgroundColor = {0.10f, 0.12f, 0.10f, 1};
-    auto* menu = camera->AddComponent<SimpleMenu>();
-    menu->prvniSpusteni = MakePrvniSpusteni(data, camera);
-
-    SceneObject* canvas = ui::MakeCanvas("Canvas");
-    SceneObject* title = ui::MakeElement("Titulek", canvas, {0.5f, 0.5f}, {0, 220}, {1400, 200});
-    ui::AddLabel(*title, "RIDGELINE", 150, {0.92f, 0.90f, 0.80f, 1}, TextAnchor::MiddleCenter, true);
-    SceneObject* fight = ui::MakeElement("Fight", canvas, {0.5f, 0.5f}, {0, -120}, {520, 150});
-    ui::AddImage(*fight, {0.55f, 0.16f, 0.12f, 1}, true);
-    fight->AddComponent<Button>()->onClick.AddListener([ref = Ref<SimpleMenu>(menu)] {
-        if (ref) ref->Fight();
-    });
-    ui::AddLabel(*ui::MakeFill("Popisek", fight), "FIGHT", 70, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    BuildMenuScene(data);
 }
 
 }  // namespace

@@ -76,10 +76,13 @@ protected:
 
 TEST_F(AutomationExecutable, TapsThroughTheScenesFromInit) {
     const ExeRun r = Script(
-        "# from the start scene through the menu into a mission\n"
+        "# from the start scene through the menu and the shop into a mission\n"
+        "pref set int tutorialIndex -1\n"
         "wait-scene Menu\n"
-        "expect-active Canvas/Fight true\n"
+        "expect-active Canvas/hlavniPanel/Fight true\n"
         "tap Fight\n"
+        "tap chooseMissionButton\n"
+        "tap MissionCard0/PustMisi\n"
         "wait-scene Level\n"
         "frames 30\n"
         "dump\n",
@@ -91,15 +94,16 @@ TEST_F(AutomationExecutable, TapsThroughTheScenesFromInit) {
 }
 
 TEST_F(AutomationExecutable, FailuresNameTheLineAndExitWithTheirCode) {
-    ExeRun r = Script("wait-scene Menu\ntap Fihgt\n", "a");
+    ExeRun r = Script("pref set int tutorialIndex -1\nwait-scene Menu\ntap Fihgt\n", "a");
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, (dir / "a.script").string() +
-                         ":2: tap: no active object matches \"Fihgt\" (nearest: \"Canvas/Fight\")\n");
+    EXPECT_EQ(r.err,
+              (dir / "a.script").string() +
+                  ":3: tap: no active object matches \"Fihgt\" (nearest: \"Canvas/hlavniPanel/Fight\")\n");
 
-    r = Script("wait-scene Level 0.5\n", "b");
+    r = Script("pref set int tutorialIndex -1\nwait-scene Level 0.5\n", "b");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, (dir / "b.script").string() +
-                         ":1: wait-scene Level: timed out after 0.5 s (the active scene is \"Menu\")\n");
+                         ":2: wait-scene Level: timed out after 0.5 s (the active scene is \"Menu\")\n");
 
     r = Script("frames 1\nscreenshot shot.png\n", "c");
     EXPECT_EQ(r.code, 2);
@@ -130,9 +134,8 @@ TEST_F(AutomationExecutable, StoresAndLogReachTheScript) {
 TEST_F(AutomationExecutable, ARecordedGameReplaysToTheSameState) {
     const fs::path recording = dir / "recorded.script";
     const ExeRun played = Script(
-        "wait-scene Menu\n"
+        "wait-scene Menu\n"  // a new player: the menu goes on into the first tutorial mission
         "drag 200 -50 0.3\n"
-        "tap Fight\n"
         "wait-scene Level\n"
         "drag -300 80 0.5\n"
         "wait 2\n"
@@ -153,8 +156,7 @@ TEST_F(AutomationExecutable, ARecordedGameReplaysToTheSameState) {
 
 TEST_F(AutomationExecutable, AScriptInAWindowTakesScreenshots) {
     const fs::path script = dir / "window.script", shot = dir / "level.png";
-    WriteAll(script, "wait-scene Menu\ntap Fight\nwait-scene Level\nframes 5\nscreenshot " + shot.string() +
-                         "\ndump\n");
+    WriteAll(script, "wait-scene Menu\nwait-scene Level\nframes 5\nscreenshot " + shot.string() + "\ndump\n");
     const ExeRun r = Exec("--script " + script.string() + " --data-dir " + (dir / "data").string());
     if (r.code == 3) GTEST_SKIP() << "no OpenGL 3.3 here: " << r.err;
     ASSERT_EQ(r.code, 0) << r.err;

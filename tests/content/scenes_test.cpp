@@ -1,14 +1,13 @@
 // [content][Scenes] The start scene, the menu and the way into the level.
 #include <gtest/gtest.h>
 
-#include "platform/ui/Button.h"
 #include "progress/EncryptedPrefs.h"
 #include "support/LevelFixture.h"
 
 namespace rltest {
 namespace {
 
-TEST(Scenes, StartSceneKeepsTheMissionManagerAndTheMenuPlaysADrawnMission) {
+TEST(Scenes, StartSceneKeepsTheMissionManagerAndTheMenuSendsANewPlayerIntoTheTutorial) {
     rl::MissionManager::ResetRegistrationForTests();
     rl::IngameUI::ResetRegistrationForTests();
     rl::AudioMaster::ResetRegistrationForTests();
@@ -32,19 +31,18 @@ TEST(Scenes, StartSceneKeepsTheMissionManagerAndTheMenuPlaysADrawnMission) {
         EXPECT_EQ(world.FindWithTag("MissionManager"), managerObject) << "kept across the scene change";
         EXPECT_EQ(rl::EncryptedPrefs::GetFloat(rl::Keys::Zivoty1), 100) << "the menu ran the first launch";
 
-        rl::SceneObject* fight = world.Find("Fight");
-        ASSERT_NE(fight, nullptr);
-        rl::Random::QueueInt(4);  // the mission drawn when the level opens without a current one
-        EXPECT_TRUE(fight->GetComponent<rl::Button>()->Click());
+        // A new player: the menu's first frame goes straight into the first tutorial mission.
+        ASSERT_NE(world.Find("Fight"), nullptr);
         world.Step(1.0f / 60);
         EXPECT_EQ(world.activeSceneName(), "Level");
         world.Step(1.0f / 60);
         rl::SceneObject* mission = world.FindWithTag("Engine");
         ASSERT_NE(mission, nullptr);
-        EXPECT_EQ(mission->name, data->missions.mise[4].name);
+        EXPECT_EQ(mission->name, data->missions.miseTutorialy[0].name);
         EXPECT_EQ(manager->miseAktualni.name, mission->name);
     }
     rl::PreferenceStore::Close();
+    rl::Log::SetEnabled(true);  // the menu switches the log off
 }
 
 }  // namespace
