@@ -6,6 +6,7 @@
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "mission/IngameUI.h"
+#include "mission/MissionPlay.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/render/Texture.h"
@@ -206,8 +207,33 @@ void BuildNextMission(SceneObject* hud, IngameUI& ui) {
     ui::AddImage(*box, kPanelColor, true);
     Label("Nadpis", box, {0.5f, 1}, {0, -30}, {1000, 110}, "NEXT MISSION", 72, kPale,
           TextAnchor::MiddleCenter, true);
-    // The slot of the mission card with its play button.
-    ui::MakeElement("MissionCard", box, {0.5f, 0.5f}, {0, 40}, {900, 560});
+    // The next mission's card: it draws its mission when the panel first shows; PLAY starts it.
+    SceneObject* karta = ui::MakeElement("MissionCard", box, {0.5f, 0.5f}, {0, 40}, {900, 560});
+    ui::AddImage(*karta, kButtonColor * glm::vec4(0.6f, 0.6f, 0.6f, 1), false);
+    auto* play = karta->AddComponent<MissionPlay>();
+    play->hlavy = ui.imageHlavy;
+    SceneObject* obrazek = ui::MakeElement("obrazekMise", karta, {0, 1}, {170, -150}, {260, 260});
+    ui::AddImage(*obrazek, glm::vec4(1), false);
+    play->obrazekMise = obrazek->GetComponent<Image>();
+    play->textPopis =
+        Label("textPopis", karta, {0.5f, 1}, {130, -150}, {560, 260}, "", 38, kPale, TextAnchor::MiddleLeft);
+    auto odmena = [&](const char* image, const char* text, float x, glm::vec4 barva, Ref<SceneObject>& io,
+                      Ref<TextLabel>& to) {
+        SceneObject* o = ui::MakeElement(image, karta, {0.5f, 0}, {x, 150}, {200, 80});
+        to = Label(text, o, {0.5f, 0.5f}, {0, 0}, {200, 80}, "", 44, barva, TextAnchor::MiddleCenter, true);
+        io = o;
+    };
+    odmena("imageNormal", "textRewardNormal", -220, {0.78f, 0.8f, 0.82f, 1}, play->imageNormal,
+           play->textRewardNormal);
+    odmena("imageGold", "textRewardGold", 0, {0.95f, 0.76f, 0.19f, 1}, play->imageGold, play->textRewardGold);
+    odmena("imageVrtulnik", "textRewardVrtulnik", 220, {0.6f, 0.8f, 0.6f, 1}, play->imageVrtulnik,
+           play->textRewardVrtulnik);
+    SceneObject* pust = ui::MakeElement("PustMisi", karta, {0.5f, 0}, {0, 45}, {420, 110});
+    ui::AddImage(*pust, kButtonColor, true);
+    pust->AddComponent<Button>()->onClick.AddListener([p = Ref<MissionPlay>(play)] {
+        if (p) p->PustMisi();
+    });
+    ui::AddLabel(*ui::MakeFill("Popisek", pust), "PLAY", 48, glm::vec4(1), TextAnchor::MiddleCenter, true);
     MakeButton("Back", box, {0, 0}, {50, 50}, {360, 130}, "BACK", &ui, &IngameUI::Back);
     panel->SetActive(false);
     ui.miseNovaPanel = panel;

@@ -21,6 +21,7 @@
 #include "platform/ui/TextLabel.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
+#include "ui_effects/UIScale.h"
 #include "weapon/Mireni.h"
 #include "weapon/Nadech.h"
 #include "weapon/Strileni.h"
@@ -280,8 +281,66 @@ Routine Engine::KonecHryCekej(bool miseSplnena, bool ukonciOkamzite) {
 }
 
 Routine Engine::IE_Tutorial() {
-    // The tutorial's prompts run here once the tutorial is built.
-    co_return;
+    // One step at the end of every frame; t adds up the frames' game times (it stands still while the
+    // game is paused). Steps: 0 start, 1 zoom prompt (10 s), 2 waiting for the zoom, 3 fire prompt
+    // (10 s), 4 waiting for an ordinary shot.
+    constexpr float kPrompt = 10;  // s before a prompt pulses
+    auto zastav = [](const Ref<UIScale>& pulz) {
+        if (UIScale* s = pulz.Get()) {
+            s->Stop();
+            s->ResetToStart();
+        }
+    };
+    int krok = 0;
+    float t = 0;
+    for (;;) {
+        co_await EndOfFrame{};
+        IngameUI* ui = ingameUI.Get();
+        const float dt = GameTime::DeltaTime();
+        switch (krok) {
+            case 0:
+                if (termovize) termovize->TutorialTermovize();
+                t = dt;
+                krok = 1;
+                break;
+            case 1:
+                if (t < kPrompt) {
+                    t += dt;
+                    break;
+                }
+                if (zoom && !zoom->_wasPressed && ui && ui->_zoomScale) ui->_zoomScale->PlayForward();
+                krok = 2;
+                [[fallthrough]];
+            case 2:
+                if (zoom && zoom->_wasPressed) {
+                    if (ui) zastav(ui->_zoomScale);
+                    if (strileni) strileni->wasShotNormal = false;
+                    t = dt;
+                    krok = 3;
+                }
+                break;
+            case 3:
+                if (t < kPrompt) {
+                    t += dt;
+                    break;
+                }
+                if (!(strileni && strileni->wasShotNormal)) {
+                    if (termovize) termovize->TutorialTermovize();
+                    if (ui && ui->_fireNormalScale)
+                        ui->_fireNormalScale->Play(0, true, nullptr, nullptr, false);
+                    krok = 4;
+                    break;
+                }
+                if (ui) zastav(ui->_fireNormalScale);
+                co_return;
+            case 4:
+                if (strileni && strileni->wasShotNormal) {
+                    if (ui) zastav(ui->_fireNormalScale);
+                    co_return;
+                }
+                break;
+        }
+    }
 }
 
 bool Engine::Tutorial() {

@@ -177,6 +177,10 @@ TEST_F(MenuScene, ASecondStartRewritesNothing) {
     rl::EncryptedPrefs::SetInt(rl::Keys::MenaNormalni, 7);
     rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 0);
     rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 30);
+    // The next health point is not due yet (a full team keeps the due time at "now", so without this a
+    // point would fall due as soon as the clock ticks over a second).
+    const std::string due = rl::Culture::FormatDateTime(rl::Clock::Now().AddSecondsLocal(600));
+    rl::EncryptedPrefs::SetString(rl::Keys::KdyPridatDalsiZivoty, due);
     rl::EncryptedPrefs::SetFloat("handling_Zbran0", 0.5f);
     rl::EncryptedPrefs::SetInt(rl::Keys::Zbran(2), 0);
     rl::PreferenceStore::SetInt(rl::Keys::Kvalita, 0);
@@ -188,6 +192,7 @@ TEST_F(MenuScene, ASecondStartRewritesNothing) {
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaNormalni), 7);
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 0);
     EXPECT_EQ(rl::EncryptedPrefs::GetFloat(rl::Keys::Zivoty1), 30);
+    EXPECT_EQ(rl::EncryptedPrefs::GetString(rl::Keys::KdyPridatDalsiZivoty), due);
     EXPECT_EQ(rl::EncryptedPrefs::GetFloat("handling_Zbran0"), 0.5f);
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::Zbran(2)), 0);
     EXPECT_EQ(rl::PreferenceStore::GetInt(rl::Keys::Kvalita), 0);
