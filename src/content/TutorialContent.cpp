@@ -52,7 +52,7 @@ void BuildTutorialContent(SceneObject& hud, SceneObject& player) {
     if (!ui) return;
 
     // The hints, under the objective line; they take no touches.
-    SceneObject* manager = ui::MakeElement("TutorialManager", &hud, {0.5f, 1}, {0, -110}, {1400, 90});
+    SceneObject* manager = ui::MakeElement("TutorialManager", &hud, {0.5f, 1}, {0, -120}, {1100, 100});
     auto* tutorialManager = manager->AddComponent<TutorialManager>();
     for (std::size_t i = 0; i < kHinty.size(); ++i) {
         SceneObject* hint = ui::MakeFill("tutorial" + std::to_string(i), manager);

@@ -171,8 +171,8 @@ void BuildWeaponHud(SceneObject& hud, SceneObject& player) {
     Caption(rizeny, "GUIDED", 26);
     strileni->imageNabijeniRizeny = Gauge("imageNabijeniRizeny", rizeny, {0.5f, 0}, {0, -22}, {150, 12});
     strileni->imageFireRate = Gauge("imageFireRate", fire, {0.5f, 0}, {0, -22}, {230, 12});
-    SceneObject* naboje = ui::MakeElement("textPocetNaboju", &hud, {1, 0}, {-40, 280}, {230, 70});
-    strileni->textPocetNaboju = ui::AddLabel(*naboje, "0", 52, glm::vec4(1), TextAnchor::MiddleRight, true);
+    SceneObject* naboje = ui::MakeElement("textPocetNaboju", &hud, {1, 0}, {-50, 232}, {200, 56});
+    strileni->textPocetNaboju = ui::AddLabel(*naboje, "0", 44, glm::vec4(1), TextAnchor::MiddleRight, true);
 
     SceneObject* nabijeni = ui::MakeElement("nabijeniPanel", &hud, {0.5f, 0.5f}, {0, -190}, {420, 90});
     ui::AddImage(*nabijeni, {0, 0, 0, 0.5f});
