@@ -4,6 +4,8 @@
 
 #include "content/SoundBank.h"
 #include "mission/EndScreenFixture.h"
+#include "mission/MissionManager.h"
+#include "mission/MissionPlay.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/ui/UiGroup.h"
 
@@ -187,6 +189,28 @@ TEST_F(InGameUi, ContinueAfterTheSniperDiedOpensTheMenuOnItsUpgradePanel) {
     EXPECT_TRUE(InMenu());
     EXPECT_TRUE(rl::Menu::jdiDoUpgradu);
     EXPECT_FALSE(rl::Menu::showAd);
+}
+
+TEST_F(InGameUi, TheNextMissionCardOffersAMissionAndPlayStartsIt) {
+    Open();
+    MakeAdsController();
+    EndNormally(true);
+    ui().Continue();
+    ASSERT_TRUE(Shown(ui().miseNovaPanel));
+    Step(2);
+    rl::SceneObject* card = ui().miseNovaPanel->FindChild("Okno/MissionCard");
+    ASSERT_NE(card, nullptr);
+    rl::MissionPlay* play = card->GetComponent<rl::MissionPlay>();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->vybranaMise) << "the card drew a mission when the panel showed";
+    EXPECT_FALSE(Text(play->textPopis).empty());
+    const std::string offered = play->vybranaMise.name;  // the card goes with the level it reloads
+    play->PustMisi();
+    StepSeconds(0.5f);
+    ASSERT_TRUE(world_->FindWithTag("MissionManager"));
+    EXPECT_EQ(world_->activeSceneName(), "Level");
+    EXPECT_EQ(world_->FindWithTag("MissionManager")->GetComponent<rl::MissionManager>()->miseAktualni.name,
+              offered);
 }
 
 }  // namespace
