@@ -6,13 +6,13 @@
 #include "content/EnemyTemplates.h"
 #include "content/GameData.h"
 #include "content/LevelHud.h"
-#include "content/WeaponHud.h"
 #include "content/LevelMeshes.h"
 #include "content/LevelStartPositions.h"
-#include "content/TeamHud.h"
 #include "content/ScopeHud.h"
+#include "content/TeamHud.h"
 #include "content/TutorialContent.h"
 #include "content/UiBuild.h"
+#include "content/WeaponHud.h"
 #include "mission/Body.h"
 #include "mission/EnemyZasobnik.h"
 #include "mission/EngineInit.h"
@@ -217,9 +217,9 @@ void BuildPlayer(const GameData& data, const LevelAssets& assets) {
     ui::AddImage(*ui::MakeElement("Vodorovne", cross, {0.5f, 0.5f}, {0, 0}, {90, 3}), {0, 0, 0, 0.8f});
     ui::AddImage(*ui::MakeElement("Svisle", cross, {0.5f, 0.5f}, {0, 0}, {3, 90}), {0, 0, 0, 0.8f});
 
-    zoom->buttonZoom = HudButton("buttonZoom", hud, {-40, 560}, "ZOOM");
-    nadech->buttonNadech = HudButton("buttonNadech", hud, {-40, 380}, "BREATH");
-    termovize->buttonTermovize = HudButton("buttonTermovize", hud, {-40, 200}, "THERMAL");
+    zoom->buttonZoom = HudButton("buttonZoom", hud, {-40, 615}, "ZOOM");
+    nadech->buttonNadech = HudButton("buttonNadech", hud, {-40, 450}, "BREATH");
+    termovize->buttonTermovize = HudButton("buttonTermovize", hud, {-40, 285}, "THERMAL");
     BuildLevelHud(*hud, *player);
     BuildWeaponHud(*hud, *player);
     BuildTeamHud(*hud, *player);

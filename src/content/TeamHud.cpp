@@ -161,7 +161,7 @@ ObjectTemplate RaketaTemplate() {
 
 void BuildStrike(SceneObject& hud, SceneObject& player) {
     auto* utok = player.AddComponent<LeteckyUtok>();
-    SceneObject* button = ui::MakeElement("SpustLeteckyUtok", &hud, {1, 0}, {-40, 740}, {180, 150});
+    SceneObject* button = ui::MakeElement("SpustLeteckyUtok", &hud, {1, 0}, {-40, 780}, {180, 150});
     ui::AddImage(*button, {0.1f, 0.12f, 0.1f, 0.55f}, true);
     button->AddComponent<Button>()->onClick.AddListener([ref = Ref<LeteckyUtok>(utok)] {
         if (LeteckyUtok* u = ref.Get()) u->SpustLeteckyUtok();
