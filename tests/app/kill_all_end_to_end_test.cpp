@@ -1,0 +1,92 @@
+// The real `ridgeline` in a "kill all" mission: a script that aims at each enemy and fires wins it
+// headless. The last kill is the guided shot, whose bullet flies to its enemy before the end screen.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+class KillAllEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(testing::TempDir()) /
+               ("ridgeline-killall-" + std::to_string(getpid()) + "-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the script headless, logging, in "Mise 01" (kill all four enemies) with seed 2 and a data
+    // folder of its own; returns the exit code.
+    int Run(const std::string& script) {
+        std::ofstream(dir_ / "run.script") << script;
+        const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+                                std::string(RIDGELINE_BINARY) +
+                                " --headless --log --seed 2 --mission \"Mise 01\" --script " +
+                                (dir_ / "run.script").string() + " --data-dir " + (dir_ / "data").string() +
+                                " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
+        const int st = std::system(cmd.c_str());
+        auto read = [](const fs::path& p) {
+            std::ifstream in(p);
+            std::stringstream s;
+            s << in.rdbuf();
+            return s.str();
+        };
+        out_ = read(dir_ / "out");
+        err_ = read(dir_ / "err");
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+
+    fs::path dir_;
+    std::string out_;
+    std::string err_;
+};
+
+TEST_F(KillAllEndToEnd, AimingAtEachEnemyAndFiringWinsTheMission) {
+    // Three rounds a clip, 1.6 s between shots and 3.5 s to reload: the fourth shot waits for the
+    // reload. Each shot is aimed in the frame before it, where the view's sway is allowed for; where an
+    // enemy's pelvis is behind cover, aim-at takes the chest, which is in sight.
+    ASSERT_EQ(Run("pref set int tutorialIndex -1\n"
+                  "wait-scene Level\n"
+                  "frames 10\n"
+                  "expect-text ukolMisePanel/ukolMiseText \"KILL ALL ENEMIES 0/4\"\n"
+                  "aim-at enemy 0 body\n"
+                  "tap VystrelNormalni\n"
+                  "wait 2\n"
+                  "aim-at enemy 1 body\n"
+                  "tap VystrelNormalni\n"
+                  "wait 2\n"
+                  "aim-at enemy 2 body\n"
+                  "tap VystrelNormalni\n"
+                  "wait 4\n"
+                  "expect-text ukolMisePanel/ukolMiseText \"KILL ALL ENEMIES 3/4\"\n"
+                  "expect-text textPocetNaboju 3\n"
+                  "aim-at enemy 3 body\n"
+                  "tap VystrelNormalni\n"
+                  "expect-log \"Vystrel rizeny\"\n"
+                  // The bullet's flight, then the 2.2 s before the end screen.
+                  "wait-for misePanel/Okno/Continue 20\n"
+                  "expect-log \"Konec mise: splnena\"\n"
+                  "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n"
+                  "expect-text misePanel/Okno/misePopisek \"ALL ENEMIES ARE DEAD\"\n"
+                  "expect-text misePanel/Okno/misePocty \"0x\\n0x\\n4x\"\n"
+                  "dump\n"),
+              0)
+        << err_ << out_;
+    // No shot missed, and the guided bullet met an enemy, not the ground or cover.
+    EXPECT_EQ(out_.find("Strelil mimo"), std::string::npos) << out_;
+    EXPECT_EQ(out_.find("Kulka narazila"), std::string::npos) << out_;
+    EXPECT_EQ(out_.find(R"("text":"MISSION FAILED")"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(R"("text":"MISSION COMPLETE")"), std::string::npos) << out_;
+}
+
+}  // namespace
