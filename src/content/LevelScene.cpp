@@ -126,6 +126,7 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
         SceneObject* area = CreateObject("HraniceLevelu", map);
         auto* box = area->AddComponent<BoxCollider>();
         box->isTrigger = true;
+        box->triggersOnly = true;  // it watches the bullets (triggers) leave, not the enemies' bones
         const float side = 2 * (level.backdrop.radius + 40);
         box->size = {side, 400, side};
         box->center = {0, 150, 0};

@@ -187,6 +187,7 @@ void Animator::Rebind() {
     bindingTarget_.clear();
     boundPaths_.clear();
     boundObjects_.clear();
+    written_.clear();
 }
 
 void Animator::Bind(const AnimationClip& clip) {
@@ -233,7 +234,8 @@ V Masked(V current, const V& animated, unsigned mask, AnimProperty first) {
     return current;
 }
 
-void Apply(SceneObject& o, const Pose& p) {
+template <class Written>
+void Apply(SceneObject& o, const Pose& p, Written& written) {
     Transform& t = o.transform();
     if (p.mask & Bits(AnimProperty::LocalPositionX, 3)) {
         const glm::vec3 v = Masked(t.localPosition(), p.position, p.mask, AnimProperty::LocalPositionX);
@@ -242,7 +244,12 @@ void Apply(SceneObject& o, const Pose& p) {
     if (p.mask & Bits(AnimProperty::LocalEulerX, 3)) {
         const unsigned all = Bits(AnimProperty::LocalEulerX, 3);
         const glm::vec3 cur = (p.mask & all) == all ? p.euler : t.localEulerAngles();
-        t.SetLocalEulerAngles(Masked(cur, p.euler, p.mask, AnimProperty::LocalEulerX));
+        const glm::vec3 e = Masked(cur, p.euler, p.mask, AnimProperty::LocalEulerX);
+        // The same angles give the same rotation: when it is still in place, writing would change nothing.
+        if (!written.valid || written.euler != e || written.rotation != t.localRotation()) {
+            t.SetLocalEulerAngles(e);
+            written = {true, e, t.localRotation()};
+        }
     }
     if (p.mask & Bits(AnimProperty::LocalScaleX, 3)) {
         const glm::vec3 v = Masked(t.localScale(), p.scale, p.mask, AnimProperty::LocalScaleX);
@@ -331,7 +338,12 @@ void Animator::WritePose() {
             o = gameObject().FindChild(boundPaths_[i]);
             if (o && i < boundObjects_.size()) boundObjects_[i] = o;
         }
-        if (o) Apply(*o, poses[i]);
+        if (!o) continue;
+        // A copy: the callbacks a write runs may rebind this animator.
+        WrittenAngles w = i < written_.size() ? written_[i] : WrittenAngles{};
+        Apply(*o, poses[i], w);
+        if (written_.size() != boundObjects_.size()) written_.assign(boundObjects_.size(), {});
+        if (i < written_.size()) written_[i] = w;
     }
 }
 

@@ -17,6 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/animation/AnimationClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -112,6 +115,14 @@ private:
     std::vector<int> bindingTarget_;  // per binding: index in boundObjects_
     std::vector<std::string> boundPaths_;
     std::vector<Ref<SceneObject>> boundObjects_;
+    // Per bound object: the angles last written and the rotation they gave, so that writing the same
+    // angles onto an unchanged rotation is skipped (it would store the same value).
+    struct WrittenAngles {
+        bool valid = false;
+        glm::vec3 euler{0};
+        glm::quat rotation{1, 0, 0, 0};
+    };
+    std::vector<WrittenAngles> written_;
 };
 
 class AnimationSystem : public WorldSystem {

@@ -34,6 +34,9 @@ public:
     ~Collider() override;
 
     bool isTrigger = false;
+    // For a trigger without a body: it pairs with other triggers only, so solid colliders and bodies
+    // (static, kinematic or dynamic) never enter or leave it and cost nothing to it. Read with isTrigger.
+    bool triggersOnly = false;
     glm::vec3 center{0};  // the shape's centre relative to the object's origin, local space
 
     // The body this collider moves with, or nullptr for a static collider (also while disabled).

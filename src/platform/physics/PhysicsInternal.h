@@ -71,7 +71,8 @@ struct ColliderState {
     std::uint64_t id = 0;  // in order of construction
     Status status = Status::Off;
     bool warned = false;
-    bool trigger = false;  // isTrigger as built
+    bool trigger = false;       // isTrigger as built
+    bool triggersOnly = false;  // a free trigger that pairs with other triggers only, as built
     std::unique_ptr<btCollisionShape> shape;
     // Storage the shape refers to.
     std::vector<float> meshVertices;

@@ -182,6 +182,7 @@ void PhysicsImpl::MakeCollider(Collider& c) {
         return;
     }
     st.trigger = c.isTrigger;
+    st.triggersOnly = c.isTrigger && c.triggersOnly;
     c.BuildShape(st, scale, body != nullptr);
     st.shape->setUserPointer(&c);
     st.scale = scale;
@@ -230,8 +231,10 @@ void PhysicsImpl::AttachFree(Collider& c) {
                            (st.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     obj->setWorldTransform(FreePose(c));
     obj->setActivationState(ISLAND_SLEEPING);  // bounds are updated here when it moves
-    dynamics->addCollisionObject(obj.get(), st.trigger ? kGroupTrigger : kGroupStatic,
-                                 st.trigger ? kGroupAll : (kGroupDynamic | kGroupTrigger));
+    const int mask = st.triggersOnly ? kGroupTrigger
+                     : st.trigger    ? kGroupAll
+                                     : (kGroupDynamic | kGroupTrigger);
+    dynamics->addCollisionObject(obj.get(), st.trigger ? kGroupTrigger : kGroupStatic, mask);
     Track({&c.transform(), c.transform().changeStamp(), &c, nullptr}, st.tracked);
     if (st.trigger) {
         ++triggerCount_;

@@ -138,3 +138,28 @@ TEST(PhysicsTriggers, AStaticTriggerAroundStaticCollidersAndBodies) {
     Steps(w, 3);
     EXPECT_EQ(log, (Lines{"Area enter Wall", "Area enter Bone", "Area enter Part"}));
 }
+
+TEST(PhysicsTriggers, ATriggerForTriggersOnlySeesOtherTriggersAndNoSolidMover) {
+    Scene s;
+    rl::BoxCollider* volume = s.volume->GetComponent<rl::BoxCollider>();
+    volume->triggersOnly = true;
+    volume->Refresh();
+    rl::SceneObject* solid = s.Occupant("Solid", {-3, 0, 0});
+    AddBody(solid, 1, true);
+    rl::SceneObject* probe = s.Occupant("Probe", {-3, 0, 0});
+    probe->GetComponent<rl::SphereCollider>()->isTrigger = true;
+    probe->GetComponent<rl::SphereCollider>()->Refresh();
+    AddBody(probe, 1, true);
+    Lines all;
+    for (int k = 1; k <= 20; ++k) {
+        // Side by side through the volume, apart from each other.
+        const float x = -3 + 0.3f * static_cast<float>(k);
+        solid->transform().SetPosition({x, 0, -0.6f});
+        probe->transform().SetPosition({x, 0, 0.6f});
+        s.log.clear();
+        s.w.Step(kStep);
+        all.insert(all.end(), s.log.begin(), s.log.end());
+    }
+    EXPECT_EQ(all,
+              (Lines{"Volume enter Probe", "Probe enter Volume", "Volume exit Probe", "Probe exit Volume"}));
+}
