@@ -39,7 +39,9 @@ void Zoom::OnUpdate() {
     const float t = std::min(1.0f, GameTime::DeltaTime() * zoomRychlost);
     cam->fieldOfView += (novyZoom - cam->fieldOfView) * t;
     const float fov = cam->fieldOfView;
-    if (fovText) fovText->text = "ZOOM " + std::to_string(static_cast<int>(fovToZoom.Evaluate(fov)));
+    // Truncated, but with a hair of tolerance: the view only ever comes within a float step of its
+    // target from above, where plain truncation would read one step short for good (1.9999 -> 1).
+    if (fovText) fovText->text = "ZOOM " + std::to_string(static_cast<int>(fovToZoom.Evaluate(fov) + 1e-3f));
     const float rozsah = zoomMaximum - zoomMinimum;
     scaleIkonek = rozsah != 0 ? std::clamp((fov - zoomMinimum) / rozsah, 0.0f, 1.0f) : 0.0f;
 }

@@ -72,7 +72,7 @@ TEST_F(ScopeAids, SliderRunsFromSixtyDegreesToTheWeaponsLimit) {
     EXPECT_NEAR(cam->fieldOfView, 15 + 45 * std::pow(1 - 2.0f / 60, 60), 0.1f);
     StepSeconds(4);
     EXPECT_NEAR(cam->fieldOfView, 15, 0.01f);
-    EXPECT_EQ(z.fovText->text, "ZOOM 3") << "3.99...: the read-out truncates";
+    EXPECT_EQ(z.fovText->text, "ZOOM 4") << "settled at the weapon's 4x: not one step short (3.999...)";
     EXPECT_NEAR(z.scaleIkonek, 1, 1e-3f);
     EXPECT_NEAR(world_->Find("Zamerovac")->transform().localScale().x, 1, 1e-3f) << "the crosshair grows";
 
