@@ -184,8 +184,13 @@ void BuildWeaponHud(SceneObject& hud, SceneObject& player) {
     // Hit marker panel, true impact, distance.
     SceneObject* zasah = ui::MakeFill("zasahIkonkaPanel", &hud);
     strileni->zasahIkonkaPanel = zasah;
-    SceneObject* ukazatel = ui::MakeElement("ukazatelSkutecnehoVystrelu", &hud, {0, 0}, {0, 0}, {14, 14});
-    ui::AddImage(*ukazatel, {0.95f, 0.2f, 0.15f, 0.9f});
+    // Four short red ticks round the point, open in the middle, so a far target stays in sight.
+    SceneObject* ukazatel = ui::MakeElement("ukazatelSkutecnehoVystrelu", &hud, {0, 0}, {0, 0}, {30, 30});
+    const glm::vec4 cervena{0.95f, 0.2f, 0.15f, 0.95f};
+    const std::pair<glm::vec2, glm::vec2> carky[] = {
+        {{0.5f, 1}, {4, 10}}, {{0.5f, 0}, {4, 10}}, {{0, 0.5f}, {10, 4}}, {{1, 0.5f}, {10, 4}}};
+    for (const auto& [kotva, velikost] : carky)
+        ui::AddImage(*ui::MakeElement("Carka", ukazatel, kotva, {0, 0}, velikost), cervena);
     mireni->ukazatelSkutecnehoVystrelu = ukazatel;
     SceneObject* vzdalenost = ui::MakeElement("vzdalenostText", &hud, {0.5f, 0.5f}, {0, -90}, {400, 50});
     mireni->vzdalenostText =
