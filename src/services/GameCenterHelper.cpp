@@ -6,6 +6,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/services/GameServicesClient.h"
 #include "progress/EncryptedPrefs.h"
+#include "services/ServiceViews.h"
 
 namespace rl {
 
@@ -126,21 +127,7 @@ Routine GameCenterHelper::ZobrazGameCenterCekej(std::string typ, int indexTabulk
     }
     if (vynutPoslaniPriZobrazeni) skorePoslano = false;
     StartujPosliSkore();
-    GameServicesClient& client = GameServicesClient::Current();
-    if (typ == "skore") {
-        if (indexTabulky < 0 || static_cast<std::size_t>(indexTabulky) >= idTabulkySkore.size()) {
-            Log::Warning("GameCenterHelper: no leaderboard {}", indexTabulky);
-            co_return;
-        }
-        client.ShowLeaderboardUI(idTabulkySkore[static_cast<std::size_t>(indexTabulky)]);
-        Log::Info("Zobrazuji skore");
-    } else if (typ == "skoreVsechna") {
-        client.ShowLeaderboardUI();
-        Log::Info("Zobrazuji vsechna skore");
-    } else if (typ == "achievmenty") {
-        client.ShowAchievementsUI();
-        Log::Info("Zobrazuji ach");
-    }
+    OtevriPohledSluzby(GameServicesClient::Current(), typ, indexTabulky, idTabulkySkore, "GameCenterHelper");
 }
 
 }  // namespace rl

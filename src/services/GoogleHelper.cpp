@@ -8,6 +8,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
+#include "services/ServiceViews.h"
 
 namespace rl {
 
@@ -143,21 +144,7 @@ Routine GoogleHelper::ZobrazGooglePlayCekej(std::string typ, int indexTabulky) {
     }
     if (vynutPoslaniPriZobrazeni) skorePoslano = false;
     StartujPosliSkore();
-    GameServicesClient& client = GameServicesClient::Current();
-    if (typ == "skore") {
-        if (indexTabulky < 0 || static_cast<std::size_t>(indexTabulky) >= idTabulkySkore.size()) {
-            Log::Warning("GoogleHelper: no leaderboard {}", indexTabulky);
-            co_return;
-        }
-        client.ShowLeaderboardUI(idTabulkySkore[static_cast<std::size_t>(indexTabulky)]);
-        Log::Info("Zobrazuji skore");
-    } else if (typ == "skoreVsechna") {
-        client.ShowLeaderboardUI();
-        Log::Info("Zobrazuji vsechna skore");
-    } else if (typ == "achievmenty") {
-        client.ShowAchievementsUI();
-        Log::Info("Zobrazuji ach");
-    }
+    OtevriPohledSluzby(GameServicesClient::Current(), typ, indexTabulky, idTabulkySkore, "GoogleHelper");
 }
 
 }  // namespace rl
