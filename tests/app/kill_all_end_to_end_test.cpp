@@ -2,53 +2,17 @@
 // headless. The last kill is the guided shot, whose bullet flies to its enemy before the end screen.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/ScriptRun.h"
+
 namespace {
-namespace fs = std::filesystem;
 
-class KillAllEndToEnd : public ::testing::Test {
+class KillAllEndToEnd : public rltest::ScriptRunFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("ridgeline-killall-" + std::to_string(getpid()) + "-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the script headless, logging, in "Mise 01" (kill all four enemies) with seed 2 and a data
     // folder of its own; returns the exit code.
-    int Run(const std::string& script) {
-        std::ofstream(dir_ / "run.script") << script;
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                                std::string(RIDGELINE_BINARY) +
-                                " --headless --log --seed 2 --mission \"Mise 01\" --script " +
-                                (dir_ / "run.script").string() + " --data-dir " + (dir_ / "data").string() +
-                                " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
-        const int st = std::system(cmd.c_str());
-        auto read = [](const fs::path& p) {
-            std::ifstream in(p);
-            std::stringstream s;
-            s << in.rdbuf();
-            return s.str();
-        };
-        out_ = read(dir_ / "out");
-        err_ = read(dir_ / "err");
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-
-    fs::path dir_;
-    std::string out_;
-    std::string err_;
+    int Run(const std::string& script) { return RunScript("--log --seed 2 --mission \"Mise 01\"", script); }
 };
 
 TEST_F(KillAllEndToEnd, AimingAtEachEnemyAndFiringWinsTheMission) {

@@ -2,47 +2,16 @@
 // still with the sniper's death, and a support strike wins one.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/ScriptRun.h"
+
 namespace {
-namespace fs = std::filesystem;
 
-class TeamEndToEnd : public ::testing::Test {
+class TeamEndToEnd : public rltest::ScriptRunFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) /
-               ("ridgeline-team-" + std::to_string(getpid()) + "-" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the script headless in "Mise 01" with a data folder of its own; returns the exit code.
-    int Run(const std::string& script) {
-        std::ofstream(dir_ / "run.script") << script;
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
-                                std::string(RIDGELINE_BINARY) +
-                                " --headless --seed 3 --mission \"Mise 01\" --script " +
-                                (dir_ / "run.script").string() + " --data-dir " + (dir_ / "data").string() +
-                                " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
-        const int st = std::system(cmd.c_str());
-        std::ifstream in(dir_ / "out");
-        std::stringstream s;
-        s << in.rdbuf();
-        out_ = s.str();
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-
-    fs::path dir_;
-    std::string out_;
+    int Run(const std::string& script) { return RunScript("--seed 3 --mission \"Mise 01\"", script); }
 };
 
 TEST_F(TeamEndToEnd, StandingStillTheSniperDies) {
