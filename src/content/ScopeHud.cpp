@@ -146,7 +146,7 @@ void BuildTermovize(SceneObject& player) {
     termovize->vybijeniTermovize = kVybijeniTermovize;
     termovize->termoClip = SoundBank::Get("thermalOn");
     // White-hot: the thermal palette turns the brightest colours white and yellow.
-    termovize->termovizeEnemy = Material::Create(ShaderKind::Unlit, {1, 0.97f, 0.9f, 1}, "termovizeEnemy");
+    termovize->termovizeEnemy = Material::Create(ShaderKind::Glow, {1, 0.97f, 0.9f, 1}, "termovizeEnemy");
     for (Camera* camera : player.GetComponentsInChildren<Camera>(true)) {
         if (!camera->gameObject().CompareTag("MainCamera")) continue;
         auto* grading = camera->gameObject().AddComponent<ColorGrading>();

@@ -3,7 +3,8 @@
 // between renderers (MaterialPtr); Renderer::material() gives a renderer its own copy.
 //
 // The drawn colour is texture x vertex colour x "_Color" x "_MainColor" (each white unless set). Lit
-// surfaces add "_EmissionColor" (black unless set) after lighting.
+// surfaces add "_EmissionColor" (black unless set) after lighting. Glow surfaces draw "_Color" x
+// "_MainColor" alone.
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ enum class ShaderKind {
     Unlit,        // the colour as it is, with fog; opaque
     Transparent,  // unlit, alpha-blended, behind-to-front, no depth write
     Additive,     // unlit, added to what is behind (glows, flashes), no depth write, no fog
+    Glow,         // the tint alone: no vertex colours, no texture, no fog; opaque (a highlight that
+                  // must read the same at any distance, such as a body in thermal vision)
 };
 
 class Material;

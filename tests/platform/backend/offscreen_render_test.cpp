@@ -212,6 +212,32 @@ TEST_F(OffscreenScene, ModelChangesShowOnScreen) {
     EXPECT_FALSE(IsRed(At(frame, ScreenOf({4, 1, 7.7f}))));
 }
 
+// A body in dark vertex colours, half lost in fog: a plain material shows both, a glow shows its tint.
+TEST_F(OffscreenScene, GlowIgnoresVertexColoursAndFog) {
+    RenderSettings::fog = true;
+    RenderSettings::fogMode = FogMode::Linear;
+    RenderSettings::fogStartDistance = 0;
+    RenderSettings::fogEndDistance = 40;
+    auto* enemy = world.CreateObject("Enemy");
+    enemy->transform().SetPosition({-3, 2, 10});
+    auto* body = enemy->AddComponent<SkinnedMeshRenderer>();
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Append(*Mesh::Box({2, 2, 2}), glm::mat4(1), 0);
+    mesh->colors.assign(mesh->vertices.size(), glm::vec4(0.15f, 0.18f, 0.1f, 1));
+    body->SetSharedMesh(mesh);
+    body->bones = {Ref<SceneObject>(enemy)};
+    const glm::vec2 at = ScreenOf({-3, 2, 9});
+
+    body->SetMaterial(Material::Create(ShaderKind::Unlit, {1, 0.97f, 0.9f, 1}));
+    Render();
+    const Rgb plain = At(frame, at);
+    EXPECT_LT(plain.r, 200) << "vertex colours and fog darken or grey a plain material";
+
+    body->SetMaterial(Material::Create(ShaderKind::Glow, {1, 0.97f, 0.9f, 1}));
+    Render();
+    EXPECT_TRUE(Near(At(frame, at), {255, 247, 230}, 3));
+}
+
 TEST_F(OffscreenScene, CamerasGradingAndQuality) {
     Render();
     const Texture plain = frame;

@@ -153,6 +153,8 @@ int ModeOf(ShaderKind k) {
             return 2;
         case ShaderKind::Additive:
             return 3;
+        case ShaderKind::Glow:
+            return 4;
     }
     return 0;
 }
@@ -782,8 +784,8 @@ void GlRenderer::Impl::DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& sta
         const Material* m = it.material;
         const ShaderKind kind = m ? m->shader : ShaderKind::Lit;
         const Texture* tex = m ? m->mainTexture.get() : nullptr;
-        MeshProgram* prog =
-            ProgramFor(kind == ShaderKind::Lit && it.mesh, tex || it.softDot, it.boneSet >= 0);
+        MeshProgram* prog = ProgramFor(kind == ShaderKind::Lit && it.mesh,
+                                       (tex || it.softDot) && kind != ShaderKind::Glow, it.boneSet >= 0);
         if (!prog) continue;
         Use(*prog);
         if (m != lastMaterial || prog != lastProgram) {

@@ -4,7 +4,7 @@
 namespace rl::gl {
 
 // Meshes, lines and particles; compiled in variants, each source after a "#version" line and the
-// defines LIT, TEXTURED and SKINNED (0 or 1). Modes: 0 Lit, 1 Unlit, 2 Transparent, 3 Additive.
+// defines LIT, TEXTURED and SKINNED (0 or 1). Modes: 0 Lit, 1 Unlit, 2 Transparent, 3 Additive, 4 Glow.
 // Light and fog are worked out per vertex (Lambert sun, sky ambient, distance fog): with a software
 // renderer the fragment work is what costs, and these vary slowly across a surface.
 inline constexpr const char* kMeshVertex = R"(
@@ -91,9 +91,10 @@ void main() {
 #if LIT
     c.rgb = c.rgb * (gl_FrontFacing ? vLightFront : vLightBack) + uEmission;
 #endif
-    if (uMode == 3) c.rgb *= vFog;
+    if (uMode == 4) c = uTint;
+    else if (uMode == 3) c.rgb *= vFog;
     else c.rgb = mix(uFogColor, c.rgb, vFog);
-    if (uMode < 2) c.a = 1.0;
+    if (uMode < 2 || uMode == 4) c.a = 1.0;
     fragColor = c;
 }
 )";
