@@ -17,7 +17,9 @@ bool TimerLater(const std::shared_ptr<Timer>& a, const std::shared_ptr<Timer>& b
 }
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(g_current) {
+    g_current = this;
+}
 
 World::~World() {
     // Tear down every object (OnDisable / OnDestroy run), then the routines and systems.
@@ -35,7 +37,9 @@ World& World::Current() {
     assert(g_current && "no World exists: create an rl::World before using scene functions");
     return *g_current;
 }
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -50,16 +54,20 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     return raw;
 }
 
-void World::AddRoot(SceneObject& o) { roots_.push_back(&o); }
-void World::RemoveRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void World::AddRoot(SceneObject& o) {
+    roots_.push_back(&o);
+}
+void World::RemoveRoot(SceneObject& o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 void World::MoveRoot(SceneObject& o, int index) {
     RemoveRoot(o);
     index = std::clamp(index, 0, static_cast<int>(roots_.size()));
     roots_.insert(roots_.begin() + index, &o);
 }
 
-SceneObject* World::Instantiate(const ObjectTemplate& tmpl, const glm::vec3& position, const glm::quat& rotation,
-                                SceneObject* parent) {
+SceneObject* World::Instantiate(const ObjectTemplate& tmpl, const glm::vec3& position,
+                                const glm::quat& rotation, SceneObject* parent) {
     ++building_;
     SceneObject* root = CreateObject(tmpl.name.empty() ? std::string("Object") : tmpl.name, nullptr);
     if (tmpl.build) tmpl.build(*root);
@@ -155,7 +163,8 @@ void World::ActivationChanged(SceneObject& o) {
         if (!s || s->destroyed_) continue;
         for (std::size_t i = 0; i < s->components_.size(); ++i) {
             Component* c = s->components_[i].get();
-            if (!c->destroyed_ && c->created_ && !c->live_ && c->enabled_ && s->activeInHierarchy()) GoLive(*c);
+            if (!c->destroyed_ && c->created_ && !c->live_ && c->enabled_ && s->activeInHierarchy())
+                GoLive(*c);
         }
     }
 }
@@ -259,7 +268,9 @@ void World::ProcessDestroys() {
     }
 }
 
-std::size_t World::componentCount() const { return components_.size() - removedComponents_; }
+std::size_t World::componentCount() const {
+    return components_.size() - removedComponents_;
+}
 
 void World::ReleaseSlot(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
@@ -324,7 +335,8 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
     const std::string_view head = nameOrPath.substr(0, slash);
     for (SceneObject* r : roots_) {
         if (r->destroyed_ || !r->activeInHierarchy() || r->name != head) continue;
-        if (SceneObject* s = r->FindChild(nameOrPath.substr(slash + 1)); s && s->activeInHierarchy()) return s;
+        if (SceneObject* s = r->FindChild(nameOrPath.substr(slash + 1)); s && s->activeInHierarchy())
+            return s;
     }
     return nullptr;
 }
@@ -332,7 +344,8 @@ SceneObject* World::Find(std::string_view nameOrPath) const {
 // ---------------------------------------------------------------- scenes
 
 void World::RegisterScene(SceneInfo scene) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == scene.name; });
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const SceneInfo& s) { return s.name == scene.name; });
     if (it != scenes_.end())
         *it = std::move(scene);
     else
@@ -340,7 +353,8 @@ void World::RegisterScene(SceneInfo scene) {
 }
 
 void World::LoadScene(std::string_view name) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
     if (it == scenes_.end()) {
         Log::Error("LoadScene: no scene named \"{}\" is registered", name);
         return;
@@ -349,7 +363,8 @@ void World::LoadScene(std::string_view name) {
 }
 
 void World::LoadScene(int buildIndex) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.buildIndex == buildIndex; });
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const SceneInfo& s) { return s.buildIndex == buildIndex; });
     if (it == scenes_.end()) {
         Log::Error("LoadScene: no scene with build index {} is registered", buildIndex);
         return;
@@ -364,7 +379,8 @@ int World::activeSceneIndex() const {
 }
 
 void World::LoadSceneNow(std::string_view name) {
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
     if (it == scenes_.end()) {
         Log::Error("LoadScene: no scene named \"{}\" is registered", name);
         return;
@@ -427,8 +443,9 @@ void World::RunTimers() {
     // Drop cancelled timers left deep in the heap when they pile up.
     for (const auto& t : timers_) cancelled += t->cancelled ? 1 : 0;
     if (cancelled > 64 && cancelled * 2 > timers_.size()) {
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->cancelled; }),
-                      timers_.end());
+        timers_.erase(
+            std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->cancelled; }),
+            timers_.end());
         std::make_heap(timers_.begin(), timers_.end(), TimerLater);
     }
     inTimerPhase_ = false;
@@ -582,7 +599,8 @@ void World::Step(float unscaledDt) {
     if (pendingScene_) {
         const std::string name = *pendingScene_;
         pendingScene_.reset();
-        auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+        auto it =
+            std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
         if (it != scenes_.end()) {
             const SceneInfo scene = *it;
             DoLoadScene(scene);
@@ -619,22 +637,50 @@ SceneObject* Instantiate(const ObjectTemplate& tmpl, const glm::vec3& position, 
 SceneObject* CreateObject(std::string name, SceneObject* parent) {
     return World::Current().CreateObject(std::move(name), parent);
 }
-void Destroy(SceneObject* object, float delaySeconds) { World::Current().Destroy(object, delaySeconds); }
-void Destroy(Component* component, float delaySeconds) { World::Current().Destroy(component, delaySeconds); }
-SceneObject* FindWithTag(std::string_view tag) { return World::Current().FindWithTag(tag); }
-std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) { return World::Current().FindObjectsWithTag(tag); }
-SceneObject* FindObject(std::string_view nameOrPath) { return World::Current().Find(nameOrPath); }
-void LoadScene(std::string_view name) { World::Current().LoadScene(name); }
-void LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+void Destroy(SceneObject* object, float delaySeconds) {
+    World::Current().Destroy(object, delaySeconds);
+}
+void Destroy(Component* component, float delaySeconds) {
+    World::Current().Destroy(component, delaySeconds);
+}
+SceneObject* FindWithTag(std::string_view tag) {
+    return World::Current().FindWithTag(tag);
+}
+std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) {
+    return World::Current().FindObjectsWithTag(tag);
+}
+SceneObject* FindObject(std::string_view nameOrPath) {
+    return World::Current().Find(nameOrPath);
+}
+void LoadScene(std::string_view name) {
+    World::Current().LoadScene(name);
+}
+void LoadScene(int buildIndex) {
+    World::Current().LoadScene(buildIndex);
+}
 
 // ---------------------------------------------------------------- GameTime
 
-float GameTime::DeltaTime() { return World::Current().deltaTime(); }
-float GameTime::UnscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
-double GameTime::Time() { return World::Current().time(); }
-double GameTime::UnscaledTime() { return World::Current().unscaledTime(); }
-std::int64_t GameTime::FrameCount() { return World::Current().frameCount(); }
-float GameTime::Scale() { return World::Current().timeScale(); }
-void GameTime::SetScale(float scale) { World::Current().SetTimeScale(scale); }
+float GameTime::DeltaTime() {
+    return World::Current().deltaTime();
+}
+float GameTime::UnscaledDeltaTime() {
+    return World::Current().unscaledDeltaTime();
+}
+double GameTime::Time() {
+    return World::Current().time();
+}
+double GameTime::UnscaledTime() {
+    return World::Current().unscaledTime();
+}
+std::int64_t GameTime::FrameCount() {
+    return World::Current().frameCount();
+}
+float GameTime::Scale() {
+    return World::Current().timeScale();
+}
+void GameTime::SetScale(float scale) {
+    World::Current().SetTimeScale(scale);
+}
 
 }  // namespace rl

@@ -37,11 +37,11 @@ namespace rl {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void OnInput() {}                       // step 1
-    virtual void OnPhysics(float /*scaledDt*/) {}  // step 3
+    virtual void OnInput() {}                        // step 1
+    virtual void OnPhysics(float /*scaledDt*/) {}    // step 3
     virtual void OnAnimation(float /*scaledDt*/) {}  // step 6
-    virtual void OnRender() {}                      // step 7
-    virtual void OnEndOfFrame() {}                  // step 8, after objects were destroyed
+    virtual void OnRender() {}                       // step 7
+    virtual void OnEndOfFrame() {}                   // step 8, after objects were destroyed
     virtual void OnObjectDestroyed(SceneObject&) {}  // while the object is being removed
 };
 
