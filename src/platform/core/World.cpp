@@ -23,6 +23,7 @@ World::World() : previous_(g_current) {
 
 World::~World() {
     // Tear down every object (OnDisable / OnDestroy run), then the routines and systems.
+    tearingDown_ = true;
     while (!roots_.empty()) DestroyNow(*roots_.back());
     for (auto& t : tasks_)
         if (t->root && !t->running) t->root.destroy();
@@ -393,8 +394,10 @@ void World::DoLoadScene(const SceneInfo& scene) {
     std::vector<Ref<SceneObject>> doomed;
     for (SceneObject* r : roots_)
         if (!r->kept_) doomed.emplace_back(r);
+    clearingScene_ = true;
     for (auto& d : doomed)
         if (SceneObject* o = d.Get()) DestroyNow(*o);
+    clearingScene_ = false;
     // Pending destroys of the old scene's objects are moot; kept objects' delayed destroys stay.
     destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(),
                                    [](const PendingDestroy& p) { return !p.object && !p.component; }),
@@ -405,6 +408,11 @@ void World::DoLoadScene(const SceneInfo& scene) {
     if (scene.build) scene.build(*this);
     --building_;
     if (building_ == 0) FinishCreation(0);
+}
+
+bool World::goingWithScene(SceneObject& o) const {
+    if (tearingDown_) return true;
+    return clearingScene_ && !o.transform().root()->gameObject().keptAcrossScenes();
 }
 
 // ---------------------------------------------------------------- timers

@@ -182,12 +182,16 @@ public:
     void MoveRoot(SceneObject& o, int index);
     bool building() const { return building_ > 0; }
     bool inEndOfFramePhase() const { return inEndPhase_; }
+    // True while a scene change or the world's end destroys `o` along with the rest of its scene.
+    bool goingWithScene(SceneObject& o) const;
 
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t componentCount() const;
     std::size_t pendingTimerCount() const { return timers_.size(); }
 
 private:
+    bool clearingScene_ = false;  // a scene change is destroying the old scene's objects
+    bool tearingDown_ = false;    // the destructor is destroying every object
     friend struct RoutineTask;
     void RunStarts();
     void RunUpdates();

@@ -145,7 +145,9 @@ void PhysicsImpl::EndPairs(const Collider& c) {
 }
 
 void PhysicsImpl::ColliderDestroyed(Collider& c) {
-    // Its exits cannot wait for the next physics phase: the side that lives on hears them now.
+    // Its exits cannot wait for the next physics phase: the side that lives on hears them now. When a
+    // scene goes as a whole, its own objects hear nothing: they are going too (a bullet cleared with the
+    // level must not count as a miss).
     std::vector<Ref<Collider>> others;
     std::vector<TriggerEvent> keep;
     for (TriggerEvent& e : events_) {
@@ -156,7 +158,9 @@ void PhysicsImpl::ColliderDestroyed(Collider& c) {
             continue;
         }
         Collider* other = a == &c ? b : a;
-        if (!e.enter && other && other->state_->status == Status::Live) others.emplace_back(other);
+        if (!e.enter && other && other->state_->status == Status::Live &&
+            !world.goingWithScene(other->gameObject()))
+            others.emplace_back(other);
     }
     events_ = std::move(keep);
     for (const Ref<Collider>& o : others)

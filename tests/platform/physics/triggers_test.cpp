@@ -2,6 +2,8 @@
 // exits for colliders disabled, deactivated or destroyed inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics/PhysicsTestSupport.h"
 
 using namespace rltest;
@@ -121,6 +123,38 @@ TEST(PhysicsTriggers, DestroyedInsideTellsTheOtherSideOnce) {
     s.w.Destroy(s.volume);
     s.w.Step(kStep);
     EXPECT_EQ(s.log, (Lines{"B exit Volume"}));
+}
+
+TEST(PhysicsTriggers, ASceneThatGoesAsAWholeHearsNoExitsOfItsOwn) {
+    Lines log;
+    {
+        rl::World w;
+        w.RegisterScene({"Level", 0, [&](rl::World& wd) {
+                             auto* area = Place(wd, "Area", {0, 0, 0});
+                             AddBox(area, {4, 4, 4})->isTrigger = true;
+                             area->AddComponent<TriggerLog>(&log);
+                             AddSphere(Place(wd, "Bullet", {0, 0, 0}), 0.25f);
+                         }});
+        w.RegisterScene({"Menu", 1, [](rl::World&) {}});
+        w.LoadSceneNow("Level");
+        // A kept sensor in the same place: it outlives the level, so it is told the level's colliders left.
+        auto* sensor = Place(w, "Sensor", {0, 0, 0});
+        AddBox(sensor, {1, 1, 1})->isTrigger = true;
+        sensor->AddComponent<TriggerLog>(&log);
+        sensor->KeepAcrossScenes();
+        w.Step(kStep);
+        log.clear();
+
+        w.LoadScene(1);
+        w.Step(kStep);
+        std::sort(log.begin(), log.end());
+        EXPECT_EQ(log, (Lines{"Sensor exit Area", "Sensor exit Bullet"})) << "the level's area is not told";
+
+        w.LoadSceneNow("Level");
+        w.Step(kStep);
+        log.clear();
+    }
+    EXPECT_TRUE(log.empty()) << "the world's end tells nobody";
 }
 
 TEST(PhysicsTriggers, AStaticTriggerAroundStaticCollidersAndBodies) {
