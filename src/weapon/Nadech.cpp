@@ -6,6 +6,7 @@
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
 #include "weapon/Shake.h"
+#include "weapon/Strileni.h"
 
 namespace rl {
 namespace {
@@ -21,6 +22,17 @@ void Nadech::OnCreate() {
         g->casVyplnovani = nabijeniNadechu;
     }
     shake = GetComponent<Shake>();
+    strileni = GetComponent<Strileni>();
+}
+
+void Nadech::DechDoselInvoke() {
+    constexpr float kZnovuZa = 0.1f;  // s between looks while the bullet flies
+    const Strileni* s = strileni.Get();
+    if (dechZadrzen && s && s->kulkaInstance) {
+        Invoke(&Nadech::DechDoselInvoke, kZnovuZa);
+        return;
+    }
+    ZadrzDech();
 }
 
 void Nadech::ZadrzDech() {

@@ -12,6 +12,7 @@ namespace rl {
 
 class GUIFillAmount;
 class Shake;
+class Strileni;
 
 class Nadech : public Component {
 public:
@@ -20,6 +21,7 @@ public:
     Ref<GUIFillAmount> vyplnNadechu;  // the breath gauge
     bool dechZadrzen = false;         // the breath is held
     Ref<Shake> shake;                 // on the same object
+    Ref<Strileni> strileni;           // on the same object: its controlled bullet freezes the breath
     Ref<SceneObject> buttonNadech;    // the breath control
     SoundClipPtr breathInClip;        // breathing in
     SoundClipPtr breathOutClip;       // breathing out
@@ -29,8 +31,9 @@ public:
 
     // Toggles the breath: the breath control, an ordinary shot while held, and the end of the gauge.
     void ZadrzDech();
-    // The gauge has run out: lets the breath out.
-    void DechDoselInvoke() { ZadrzDech(); }
+    // The gauge has run out: lets the breath out, but not while a controlled bullet flies. The world
+    // stands still for its flight, and the kill it makes must still count as made with the breath held.
+    void DechDoselInvoke();
 };
 
 }  // namespace rl

@@ -137,6 +137,24 @@ TEST_F(Shooting, TheLastKillTurnsIntoAControlledShot) {
     EXPECT_TRUE(strileni().muzuStriletRizeny);
 }
 
+TEST_F(Shooting, ABreathHeldForTheLastShotLastsUntilItsBulletIsGone) {
+    // A held-breath mission's last kill flies as the controlled bullet; a far target takes longer to
+    // reach than the breath lasts, and the kill must still count as made with the breath held.
+    rl::EncryptedPrefs::SetFloat(rl::Keys::Breath, 1);
+    Open(R"({"ukolMise": "ZabijsNadechem", "pocetPotrebnychZabiti": 0})", 1);
+    rl::Nadech& n = *player().GetComponent<rl::Nadech>();
+    n.ZadrzDech();
+    AimAtZone(0, rl::EnemyTarget::CastTela::Telo);
+    strileni().VystrelNormalni();
+    ASSERT_TRUE(engine().budeKonecHry);
+    ASSERT_TRUE(strileni().kulkaInstance);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(n.dechZadrzen) << "held while the bullet flies";
+    world_->Destroy(strileni().kulkaInstance.Get());
+    StepSeconds(0.3f);
+    EXPECT_FALSE(n.dechZadrzen) << "let out once the bullet is gone";
+}
+
 TEST_F(Shooting, NothingFiresWhileTheControlledShotRecharges) {
     Open(R"({"ukolMise": "ZabijVsechny"})", 1);
     AimAtZone(0, rl::EnemyTarget::CastTela::Hlava);
