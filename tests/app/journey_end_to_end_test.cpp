@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <initializer_list>
 #include <string>
 
 #include "support/ScriptRun.h"
@@ -24,6 +25,10 @@ protected:
     }
     bool Printed(const std::string& line) const { return out_.find(line + "\n") != std::string::npos; }
     bool Logged(const std::string& line) const { return Printed("log: " + line); }
+    // Each of `lines` was printed (log lines with their "log: ").
+    void ExpectPrinted(std::initializer_list<std::string> lines) const {
+        for (const std::string& line : lines) EXPECT_TRUE(Printed(line)) << line;
+    }
 };
 
 // One mission of each objective, opened by name, its objective line as the player first reads it, and
@@ -58,14 +63,9 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "pref get kvalita\n"
              "pref get music\n"
              "pref get nastaveniCitlivost\n"));
-    EXPECT_TRUE(Logged("Prvni prihlaseni"));
-    EXPECT_TRUE(Logged("Aktivuji misi: Tutorial 01"));
-    EXPECT_TRUE(Printed("pref tutorialIndex: missing"));
-    EXPECT_TRUE(Printed("protected menaNormalni: 100"));
-    EXPECT_TRUE(Printed("protected menaGold: 5"));
-    EXPECT_TRUE(Printed("pref kvalita: int 2"));
-    EXPECT_TRUE(Printed("pref music: int 1"));
-    EXPECT_TRUE(Printed("pref nastaveniCitlivost: int 50"));
+    ExpectPrinted({"log: Prvni prihlaseni", "log: Aktivuji misi: Tutorial 01", "pref tutorialIndex: missing",
+                   "protected menaNormalni: 100", "protected menaGold: 5", "pref kvalita: int 2",
+                   "pref music: int 1", "pref nastaveniCitlivost: int 50"});
 
     // ---- The tutorial lost, tried again and won. Nothing hurts the player in it and it has no time
     // limit, so the one way to lose it is to come to it without health (and no point due soon).
@@ -147,9 +147,7 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "tap Zpet\n"
              "frames 2\n"
              "expect-active hlavniPanel true\n"));
-    EXPECT_TRUE(Printed("pref kvalita: int 1"));
-    EXPECT_TRUE(Printed("pref music: int 0"));
-    EXPECT_TRUE(Printed("pref nastaveniCitlivost: int 60"));
+    ExpectPrinted({"pref kvalita: int 1", "pref music: int 0", "pref nastaveniCitlivost: int 60"});
 
     // ---- The free gold gift and the rewarded video. The first ask for a video starts loading one.
     const auto before = static_cast<long long>(std::time(nullptr));
@@ -186,9 +184,7 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "expect-text textFreeGold 5\n"
              "protected get int menaGold\n"
              "protected get int menaNormalni\n"));
-    EXPECT_TRUE(Logged("Reward ziskan"));
-    EXPECT_TRUE(Printed("protected menaGold: 10"));
-    EXPECT_TRUE(Printed("protected menaNormalni: 200"));
+    ExpectPrinted({"log: Reward ziskan", "protected menaGold: 10", "protected menaNormalni: 200"});
     {
         const std::string key = "protected freeGold: ";
         const auto at = out_.find(key);
@@ -242,15 +238,10 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "protected get int Zbran1\n"
              "protected get int nastavenaZbran\n"
              "protected get int \"ARMOURED PAIR\"\n"));
-    EXPECT_TRUE(Logged("Kupuji Normalne"));
-    EXPECT_TRUE(Logged("Kupuji goldem"));
-    EXPECT_TRUE(Logged("Ukladam nove splneny achievment ARMOURED PAIR"));
-    EXPECT_TRUE(Printed("protected armor1: 10"));
-    EXPECT_TRUE(Printed("protected armor2: 10"));
-    EXPECT_TRUE(Printed("protected support: 1"));
-    EXPECT_TRUE(Printed("protected Zbran1: 1"));
-    EXPECT_TRUE(Printed("protected nastavenaZbran: 1"));
-    EXPECT_TRUE(Printed("protected ARMOURED PAIR: 1"));
+    ExpectPrinted({"log: Kupuji Normalne", "log: Kupuji goldem",
+                   "log: Ukladam nove splneny achievment ARMOURED PAIR", "protected armor1: 10",
+                   "protected armor2: 10", "protected support: 1", "protected Zbran1: 1",
+                   "protected nastavenaZbran: 1", "protected ARMOURED PAIR: 1"});
 
     // ---- A mission card, won with the strike bought above; the end screen leads on to the next
     // mission's card, which is played and left from the pause panel; back in the menu (on its upgrade
@@ -287,9 +278,8 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "protected get int pocetSplnenychMisi\n"
              "expect-active upgradePanel true\n"
              "protected get int \"FIRST MISSION\"\n"));
-    EXPECT_TRUE(Logged("Konec mise: splnena"));
-    EXPECT_TRUE(Printed("protected pocetSplnenychMisi: 1"));
-    EXPECT_TRUE(Printed("protected FIRST MISSION: 1"));
+    ExpectPrinted(
+        {"log: Konec mise: splnena", "protected pocetSplnenychMisi: 1", "protected FIRST MISSION: 1"});
 
     // ---- Lost by time: the mission's minute runs out while the player waits.
     ASSERT_TRUE(
@@ -300,8 +290,8 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "expect-text misePanel/Okno/miseNeuspesny \"MISSION FAILED\"\n"
              "expect-text misePanel/Okno/misePopisek \"TIME'S OUT\"\n",
              "--mission \"Mise 09\""));
-    EXPECT_TRUE(Printed("text ukolMiseText: 00:59 KILL 2 ENEMIES OUT OF 4"));
-    EXPECT_TRUE(Logged("Konec mise: nesplnena okamzite"));
+    ExpectPrinted(
+        {"text ukolMiseText: 00:59 KILL 2 ENEMIES OUT OF 4", "log: Konec mise: nesplnena okamzite"});
 
     // ---- A mission of every objective. Three of them won the way they ask: head hits, a guided
     // bullet, a held breath; the rest ended by a support strike.
