@@ -2,55 +2,19 @@
 // the shot ray against "Default" and the true-impact marker. Goal: under 15 µs.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "content/FirstLaunch.h"
-#include "content/GameData.h"
-#include "content/Missions.h"
-#include "content/Scenes.h"
-#include "foundation/AudioMaster.h"
-#include "mission/IngameUI.h"
-#include "mission/MissionManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/store/PreferenceStore.h"
-#include "progress/PrvniSpusteni.h"
+#include "BenchLevel.h"
 #include "weapon/Mireni.h"
 #include "weapon/Ovladani.h"
 #include "weapon/Vitr.h"
 
 namespace {
 
-std::shared_ptr<const rl::GameData> Data() {
-    static const std::shared_ptr<const rl::GameData> data = [] {
-        rl::GameDataLoad load = rl::LoadGameData(std::filesystem::path(RIDGELINE_SOURCE_DIR) / "data");
-        if (!load.ok()) std::fprintf(stderr, "%s\n", load.error.c_str());
-        return load.data;
-    }();
-    return data;
-}
-
 // Aims over the level from the roof position at a look of `otaceniX`, `otaceniY` degrees.
 void Aim(benchmark::State& state, float otaceniX, float otaceniY) {
-    rl::Log::SetCapture([](const rl::LogLine&) {});
-    rl::PreferenceStore::OpenInMemory();
-    const auto data = Data();
-    rl::MissionManager::ResetRegistrationForTests();
-    rl::IngameUI::ResetRegistrationForTests();
-    rl::AudioMaster::ResetRegistrationForTests();
+    const rlbench::QuietStore store;
     {
-        auto world = std::make_unique<rl::World>();
-        rl::RegisterScenes(*world, data);
-        world->LoadSceneNow("Init");
-        rl::MakePrvniSpusteni(*data)->Proved();
-        rl::MissionEntry m;
-        m.name = "Bench";
-        m.engine = {
-            {"ukolMise", "ZabijVsechny"}, {"vynutPozici", true}, {"vynucenaPozice", "StartPozice Strecha"},
-            {"rewardNormal", 0},          {"rewardGold", 0},     {"rewardVrtulnik", 0}};
-        m.engineEnemy = {{"pocetSpawnu", 12}, {"jakCastoMenimChovani", 0}};
-        m.engineZabijeniVrade = nlohmann::json::object();
-        rl::MissionManager::Instance()->miseAktualni = rl::MissionTemplate(m);
+        auto world = rlbench::WorldWithMission(
+            rlbench::RoofMission({}, {{"pocetSpawnu", 12}, {"jakCastoMenimChovani", 0}}));
         world->LoadSceneNow("Level");
         rl::SceneObject* player = world->FindWithTag("Player");
         auto* ovladani = player->GetComponent<rl::Ovladani>();
@@ -66,8 +30,6 @@ void Aim(benchmark::State& state, float otaceniX, float otaceniY) {
         state.counters["distance"] = mireni->vzdalenostRovneho;
         world.reset();
     }
-    rl::PreferenceStore::Close();
-    rl::Log::ClearCapture();
 }
 
 // Straight at the enemies' area.

@@ -3,62 +3,28 @@
 // With 10 and with 40 enemies. Goals: under 150 us with 10; with 40, under 2.5 times the cost with 10.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "content/FirstLaunch.h"
-#include "content/GameData.h"
-#include "content/Missions.h"
-#include "content/Scenes.h"
+#include "BenchLevel.h"
 #include "enemies/Enemy.h"
-#include "foundation/AudioMaster.h"
 #include "mission/EnemyZasobnik.h"
 #include "mission/Engine.h"
 #include "mission/EngineEnemy.h"
-#include "mission/IngameUI.h"
-#include "mission/MissionManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
-#include "platform/store/PreferenceStore.h"
-#include "progress/PrvniSpusteni.h"
 
 namespace {
 
-std::shared_ptr<const rl::GameData> Data() {
-    static const std::shared_ptr<const rl::GameData> data = [] {
-        rl::GameDataLoad load = rl::LoadGameData(std::filesystem::path(RIDGELINE_SOURCE_DIR) / "data");
-        if (!load.ok()) std::fprintf(stderr, "%s\n", load.error.c_str());
-        return load.data;
-    }();
-    return data;
-}
-
 rl::ObjectTemplate Mission() {
-    rl::MissionEntry m;
-    m.name = "Bench";
-    m.engine = {
-        {"ukolMise", "ZabijVsechny"}, {"vynutPozici", true}, {"vynucenaPozice", "StartPozice Strecha"},
-        {"nesmrtelnost", true},       {"rewardNormal", 0},   {"rewardGold", 0},
-        {"rewardVrtulnik", 0}};
-    m.engineEnemy = {{"pocetSpawnu", 10},       {"jakCastoMenimChovani", 0.5}, {"dalsiChovaniMin", 1},
-                     {"dalsiChovaniMax", 2},    {"jakDlouhoVykukuje", 2},      {"jakDlouhoTrvaUtok", 4},
-                     {"jakCastoUbiraZivoty", 1}};
-    m.engineZabijeniVrade = nlohmann::json::object();
-    return rl::MissionTemplate(m);
+    return rlbench::RoofMission({{"nesmrtelnost", true}}, {{"pocetSpawnu", 10},
+                                                           {"jakCastoMenimChovani", 0.5},
+                                                           {"dalsiChovaniMin", 1},
+                                                           {"dalsiChovaniMax", 2},
+                                                           {"jakDlouhoVykukuje", 2},
+                                                           {"jakDlouhoTrvaUtok", 4},
+                                                           {"jakCastoUbiraZivoty", 1}});
 }
 
 void BM_MissionFrame(benchmark::State& state) {
     const int pocet = static_cast<int>(state.range(0));
-    rl::Log::SetCapture([](const rl::LogLine&) {});
-    rl::PreferenceStore::OpenInMemory();
-    rl::MissionManager::ResetRegistrationForTests();
-    rl::IngameUI::ResetRegistrationForTests();
-    rl::AudioMaster::ResetRegistrationForTests();
-    const auto data = Data();
-    auto world = std::make_unique<rl::World>();
-    rl::RegisterScenes(*world, data);
-    world->LoadSceneNow("Init");
-    rl::MakePrvniSpusteni(*data)->Proved();
-    rl::MissionManager::Instance()->miseAktualni = Mission();
+    const rlbench::QuietStore store;
+    auto world = rlbench::WorldWithMission(Mission());
     world->LoadSceneNow("Level");
     world->Step(1.0f / 60.0f);
 
@@ -80,8 +46,6 @@ void BM_MissionFrame(benchmark::State& state) {
 
     state.counters["enemies"] = static_cast<double>(engineEnemy->enemy.size());
     world.reset();
-    rl::PreferenceStore::Close();
-    rl::Log::ClearCapture();
 }
 
 BENCHMARK(BM_MissionFrame)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
