@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "content/DataFields.h"
+#include "foundation/DataFields.h"
 
 namespace rl {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "content/DataFields.h"
+#include "foundation/DataFields.h"
 #include "mission/Engine.h"
 #include "mission/EngineEnemy.h"
 #include "mission/EnginePopisky.h"

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 
-#include "mission/EnumInfo.h"
+#include "foundation/DataFields.h"
 #include "platform/core/SceneObject.h"
 #include "progress/Keys.h"
 #include "progress/ShopCenaPodleNeceho.h"
@@ -26,163 +26,67 @@ constexpr std::string_view kShopSoubor = "data/shop.json";
 constexpr std::string_view kZbranParametry = "zbranParametry";
 constexpr std::string_view kSpolecnik = "shopCenaPodleNeceho";
 
-// ---- reading one value: "" when read, else what was expected
-
-std::string Cti(const Json& v, bool& out) {
-    if (!v.is_boolean()) return "expected true or false";
-    out = v.get<bool>();
-    return {};
-}
-std::string Cti(const Json& v, int& out) {
-    if (!v.is_number_integer()) return "expected a whole number";
-    const auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-        return "expected a whole number that fits 32 bits";
-    out = static_cast<int>(i);
-    return {};
-}
-std::string Cti(const Json& v, float& out) {
-    if (!v.is_number()) return "expected a number";
-    out = v.get<float>();
-    return {};
-}
-std::string Cti(const Json& v, std::string& out) {
-    if (!v.is_string()) return "expected a text";
-    out = v.get<std::string>();
-    return {};
-}
-std::string Cti(const Json& v, glm::vec2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return "expected [x, y]";
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return {};
-}
-template <class E>
-requires std::is_enum_v<E> std::string Cti(const Json& v, E& out) {
-    if (v.is_string())
-        if (auto e = EnumFromName<E>(v.get<std::string>())) {
-            out = *e;
-            return {};
-        }
-    std::string names;
-    for (const auto& e : EnumInfo<E>::entries) names += (names.empty() ? "" : ", ") + std::string(e.name);
-    return "expected one of " + names;
-}
-template <class T>
-std::string Cti(const Json& v, std::vector<T>& out) {
-    if (!v.is_array()) return "expected a list";
-    out.clear();
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        T item{};
-        if (std::string e = Cti(v[i], item); !e.empty()) return fmt::format("entry {}: {}", i, e);
-        out.push_back(item);
-    }
-    return {};
-}
-
-// ---- a table of the fields an entry may set
-
-template <class C>
-struct Pole {
-    std::string_view jmeno;
-    bool povinne = false;
-    std::function<std::string(C&, const Json&)> cti;
-};
-template <class C, class T>
-Pole<C> Povinne(std::string_view jmeno, T C::*clen) {
-    return {jmeno, true, [clen](C& c, const Json& v) { return Cti(v, c.*clen); }};
-}
-template <class C, class T>
-Pole<C> Volitelne(std::string_view jmeno, T C::*clen) {
-    return {jmeno, false, [clen](C& c, const Json& v) { return Cti(v, c.*clen); }};
-}
-
-struct Chyba {
-    std::string pole;     // "" for the entry itself
-    std::string problem;  // "" none
-    explicit operator bool() const { return !problem.empty(); }
-    std::string Text() const {
-        return pole.empty() ? problem : fmt::format("field \"{}\": {}", pole, problem);
-    }
-};
-
-// Sets the fields the object names; `jine` are fields read elsewhere. Stops at the first fault.
-template <class C>
-Chyba Aplikuj(const Json& objekt, const std::vector<Pole<C>>& tabulka, C& cil,
-              std::initializer_list<std::string_view> jine = {}) {
-    if (!objekt.is_object()) return {"", "expected an object { ... }"};
-    for (const auto& [klic, hodnota] : objekt.items()) {
-        if (std::find(jine.begin(), jine.end(), klic) != jine.end()) continue;
-        const auto pole =
-            std::find_if(tabulka.begin(), tabulka.end(), [&](const Pole<C>& p) { return p.jmeno == klic; });
-        if (pole == tabulka.end()) return {klic, "unknown field"};
-        if (std::string e = pole->cti(cil, hodnota); !e.empty()) return {klic, e};
-    }
-    for (const Pole<C>& p : tabulka)
-        if (p.povinne && !objekt.contains(std::string(p.jmeno))) return {std::string(p.jmeno), "missing"};
-    return {};
-}
-
 using Z = ZbranParametry;
-const std::vector<Pole<Z>>& PoleZbrane() {
-    static const std::vector<Pole<Z>> t = {
-        Volitelne("cenaGold", &Z::cenaGold),
-        Povinne("jmenoZbrane", &Z::jmenoZbrane),
-        Povinne("minHodnotaHandling", &Z::minHodnotaHandling),
-        Povinne("maxHodnotaHandling", &Z::maxHodnotaHandling),
-        Povinne("cenaNormalHandling", &Z::cenaNormalHandling),
-        Povinne("cenaGoldHandling", &Z::cenaGoldHandling),
-        Povinne("minHodnotaZoom", &Z::minHodnotaZoom),
-        Povinne("maxHodnotaZoom", &Z::maxHodnotaZoom),
-        Povinne("cenaNormalZoom", &Z::cenaNormalZoom),
-        Povinne("cenaGoldZoom", &Z::cenaGoldZoom),
-        Povinne("minHodnotaFirerate", &Z::minHodnotaFirerate),
-        Povinne("maxHodnotaFirerate", &Z::maxHodnotaFirerate),
-        Povinne("cenaNormalFirerate", &Z::cenaNormalFirerate),
-        Povinne("cenaGoldFirerate", &Z::cenaGoldFirerate),
-        Povinne("minHodnotaClipSize", &Z::minHodnotaClipSize),
-        Povinne("maxHodnotaClipSize", &Z::maxHodnotaClipSize),
-        Povinne("cenaNormalClipSize", &Z::cenaNormalClipSize),
-        Povinne("cenaGoldClipSize", &Z::cenaGoldClipSize),
-        Povinne("minHodnotaReloading", &Z::minHodnotaReloading),
-        Povinne("maxHodnotaReloading", &Z::maxHodnotaReloading),
-        Povinne("cenaNormalReloading", &Z::cenaNormalReloading),
-        Povinne("cenaGoldReloading", &Z::cenaGoldReloading),
+const std::vector<data::Field<Z>>& PoleZbrane() {
+    static const std::vector<data::Field<Z>> t = {
+        data::Optional("cenaGold", &Z::cenaGold),
+        data::Required("jmenoZbrane", &Z::jmenoZbrane),
+        data::Required("minHodnotaHandling", &Z::minHodnotaHandling),
+        data::Required("maxHodnotaHandling", &Z::maxHodnotaHandling),
+        data::Required("cenaNormalHandling", &Z::cenaNormalHandling),
+        data::Required("cenaGoldHandling", &Z::cenaGoldHandling),
+        data::Required("minHodnotaZoom", &Z::minHodnotaZoom),
+        data::Required("maxHodnotaZoom", &Z::maxHodnotaZoom),
+        data::Required("cenaNormalZoom", &Z::cenaNormalZoom),
+        data::Required("cenaGoldZoom", &Z::cenaGoldZoom),
+        data::Required("minHodnotaFirerate", &Z::minHodnotaFirerate),
+        data::Required("maxHodnotaFirerate", &Z::maxHodnotaFirerate),
+        data::Required("cenaNormalFirerate", &Z::cenaNormalFirerate),
+        data::Required("cenaGoldFirerate", &Z::cenaGoldFirerate),
+        data::Required("minHodnotaClipSize", &Z::minHodnotaClipSize),
+        data::Required("maxHodnotaClipSize", &Z::maxHodnotaClipSize),
+        data::Required("cenaNormalClipSize", &Z::cenaNormalClipSize),
+        data::Required("cenaGoldClipSize", &Z::cenaGoldClipSize),
+        data::Required("minHodnotaReloading", &Z::minHodnotaReloading),
+        data::Required("maxHodnotaReloading", &Z::maxHodnotaReloading),
+        data::Required("cenaNormalReloading", &Z::cenaNormalReloading),
+        data::Required("cenaGoldReloading", &Z::cenaGoldReloading),
     };
     return t;
 }
 
 using S = ShopObecny;
-const std::vector<Pole<S>>& PolePolozky() {
-    static const std::vector<Pole<S>> t = {
-        Volitelne("smerSipky", &S::smerSipky),
-        Volitelne("popisek", &S::popisek),
-        Volitelne("prefix", &S::prefix),
-        Volitelne("postfix", &S::postfix),
-        Volitelne("minHodnota", &S::minHodnota),
-        Volitelne("maxHodnota", &S::maxHodnota),
-        Povinne("oKolikZmenit", &S::oKolikZmenit),
-        Volitelne("cenaNormalni", &S::cenaNormalni),
-        Volitelne("cenaGold", &S::cenaGold),
-        Volitelne("cenaNasobic", &S::cenaNasobic),
-        Volitelne("jakDlouhoCekam", &S::jakDlouhoCekam),
-        Volitelne("jakDlouhoCekamNasobic", &S::jakDlouhoCekamNasobic),
-        Volitelne("offsetPozicePopupu", &S::offsetPozicePopupu),
-        Volitelne("vetsiHodnotaJeLepsi", &S::vetsiHodnotaJeLepsi),
-        Povinne("encryptedPrefs", &S::encryptedPrefs),
-        Volitelne("zobrazZmenuParametru", &S::zobrazZmenuParametru),
-        Volitelne("typMeny", &S::typMeny),
+const std::vector<data::Field<S>>& PolePolozky() {
+    static const std::vector<data::Field<S>> t = {
+        data::Optional("smerSipky", &S::smerSipky),
+        data::Optional("popisek", &S::popisek),
+        data::Optional("prefix", &S::prefix),
+        data::Optional("postfix", &S::postfix),
+        data::Optional("minHodnota", &S::minHodnota),
+        data::Optional("maxHodnota", &S::maxHodnota),
+        data::Required("oKolikZmenit", &S::oKolikZmenit),
+        data::Optional("cenaNormalni", &S::cenaNormalni),
+        data::Optional("cenaGold", &S::cenaGold),
+        data::Optional("cenaNasobic", &S::cenaNasobic),
+        data::Optional("jakDlouhoCekam", &S::jakDlouhoCekam),
+        data::Optional("jakDlouhoCekamNasobic", &S::jakDlouhoCekamNasobic),
+        data::Optional("offsetPozicePopupu", &S::offsetPozicePopupu),
+        data::Optional("vetsiHodnotaJeLepsi", &S::vetsiHodnotaJeLepsi),
+        data::Required("encryptedPrefs", &S::encryptedPrefs),
+        data::Optional("zobrazZmenuParametru", &S::zobrazZmenuParametru),
+        data::Optional("typMeny", &S::typMeny),
     };
     return t;
 }
 
 using C = ShopCenaPodleNeceho;
-const std::vector<Pole<C>>& PoleSpolecnika() {
-    static const std::vector<Pole<C>> t = {
-        Povinne("podleCehoZvedat", &C::podleCehoZvedat),
-        Volitelne("nastavNormal", &C::nastavNormal),
-        Volitelne("nastavGold", &C::nastavGold),
-        Volitelne("minCena", &C::minCena),
-        Volitelne("maxCena", &C::maxCena),
+const std::vector<data::Field<C>>& PoleSpolecnika() {
+    static const std::vector<data::Field<C>> t = {
+        data::Required("podleCehoZvedat", &C::podleCehoZvedat),
+        data::Optional("nastavNormal", &C::nastavNormal),
+        data::Optional("nastavGold", &C::nastavGold),
+        data::Optional("minCena", &C::minCena),
+        data::Optional("maxCena", &C::maxCena),
     };
     return t;
 }
@@ -246,7 +150,7 @@ std::vector<std::string> ShopData::WeaponNames() const {
 
 std::string CheckWeaponEntry(const Json& fields) {
     ZbranParametry zbran;
-    if (Chyba e = Aplikuj(fields, PoleZbrane(), zbran)) return e.Text();
+    if (data::FieldError e = data::ApplyFields(fields, PoleZbrane(), zbran)) return e.Text();
     static constexpr std::array<std::string_view, 5> kNazvy = {"Handling", "Zoom", "Firerate", "ClipSize",
                                                                "Reloading"};
     const auto staty = zbran.Staty();
@@ -260,12 +164,13 @@ std::string CheckWeaponEntry(const Json& fields) {
 
 std::string CheckShopItemEntry(const Json& fields, std::span<const std::string> weaponNames) {
     ShopObecny polozka;
-    if (Chyba e = Aplikuj(fields, PolePolozky(), polozka, {kZbranParametry, kSpolecnik})) return e.Text();
+    if (data::FieldError e = data::ApplyFields(fields, PolePolozky(), polozka, {kZbranParametry, kSpolecnik}))
+        return e.Text();
     const bool proZbrane = fields.contains(std::string(kZbranParametry));
     if (proZbrane) {
         std::vector<std::string> zbrane;
         const Json& seznam = fields[std::string(kZbranParametry)];
-        if (std::string e = Cti(seznam, zbrane); !e.empty())
+        if (std::string e = data::Read(seznam, zbrane); !e.empty())
             return fmt::format("field \"{}\": {}", kZbranParametry, e);
         if (zbrane.empty()) return fmt::format("field \"{}\": lists no weapon", kZbranParametry);
         for (std::size_t i = 0; i < zbrane.size(); ++i)
@@ -300,8 +205,9 @@ std::string CheckShopItemEntry(const Json& fields, std::span<const std::string> 
                            polozka.vetsiHodnotaJeLepsi);
     if (fields.contains(std::string(kSpolecnik))) {
         ShopCenaPodleNeceho spolecnik;
-        if (Chyba e = Aplikuj(fields[std::string(kSpolecnik)], PoleSpolecnika(), spolecnik)) {
-            e.pole = e.pole.empty() ? std::string(kSpolecnik) : fmt::format("{}.{}", kSpolecnik, e.pole);
+        if (data::FieldError e =
+                data::ApplyFields(fields[std::string(kSpolecnik)], PoleSpolecnika(), spolecnik)) {
+            e.field = e.field.empty() ? std::string(kSpolecnik) : fmt::format("{}.{}", kSpolecnik, e.field);
             return e.Text();
         }
         if (spolecnik.minCena > spolecnik.maxCena)
@@ -314,12 +220,12 @@ std::string CheckShopItemEntry(const Json& fields, std::span<const std::string> 
 }
 
 void ApplyWeaponEntry(const Json& fields, ZbranParametry& target) {
-    Aplikuj(fields, PoleZbrane(), target);
+    data::ApplyFields(fields, PoleZbrane(), target);
 }
 
 void ApplyShopItemEntry(const Json& fields, ShopObecny& target,
                         const std::function<ZbranParametry*(std::string_view name)>& weapon) {
-    Aplikuj(fields, PolePolozky(), target, {kZbranParametry, kSpolecnik});
+    data::ApplyFields(fields, PolePolozky(), target, {kZbranParametry, kSpolecnik});
     if (fields.contains(std::string(kZbranParametry))) {
         target.zbranParametry.clear();
         for (const Json& jmeno : fields[std::string(kZbranParametry)])
@@ -330,7 +236,7 @@ void ApplyShopItemEntry(const Json& fields, ShopObecny& target,
         SceneObject& o = target.gameObject();
         ShopCenaPodleNeceho* spolecnik = o.GetComponent<ShopCenaPodleNeceho>();
         if (!spolecnik) spolecnik = o.AddComponent<ShopCenaPodleNeceho>();
-        Aplikuj(fields[std::string(kSpolecnik)], PoleSpolecnika(), *spolecnik);
+        data::ApplyFields(fields[std::string(kSpolecnik)], PoleSpolecnika(), *spolecnik);
         target.shopCenaPodleNeceho = spolecnik;
         spolecnik->AktualizujCenu();  // its OnCreate may have run before its fields were set
     }

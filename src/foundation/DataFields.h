@@ -2,9 +2,11 @@
 // Reading designer data into component fields: a table of the fields a data object may set, each with
 // its name, whether it is required, and how its value is read. ApplyFields checks a JSON object against
 // the table (unknown fields, missing required ones, wrong types) and sets the fields of a component.
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -42,6 +44,11 @@ inline std::string Read(const Json& v, float& out) {
 inline std::string Read(const Json& v, std::string& out) {
     if (!v.is_string()) return "expected a text";
     out = v.get<std::string>();
+    return {};
+}
+inline std::string Read(const Json& v, glm::vec2& out) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return "expected [x, y]";
+    out = {v[0].get<float>(), v[1].get<float>()};
     return {};
 }
 inline std::string Read(const Json& v, glm::vec3& out) {
@@ -105,14 +112,19 @@ struct FieldError {
     std::string field;    // the field at fault ("" for the object itself)
     std::string problem;  // what is wrong
     explicit operator bool() const { return !problem.empty(); }
+    // `field "name": problem`, or the problem alone for the object itself.
+    std::string Text() const { return field.empty() ? problem : "field \"" + field + "\": " + problem; }
 };
 
-// Sets the fields of `target` that `object` names. Fails on the first field that is unknown, missing
-// while required, or of the wrong type; `target` may then be partly set.
+// Sets the fields of `target` that `object` names; the names in `others` are read elsewhere and passed
+// over. Fails on the first field that is unknown, missing while required, or of the wrong type;
+// `target` may then be partly set.
 template <class C>
-FieldError ApplyFields(const Json& object, const std::vector<Field<C>>& fields, C& target) {
+FieldError ApplyFields(const Json& object, const std::vector<Field<C>>& fields, C& target,
+                       std::initializer_list<std::string_view> others = {}) {
     if (!object.is_object()) return {"", "expected an object { ... }"};
     for (const auto& [key, value] : object.items()) {
+        if (std::find(others.begin(), others.end(), key) != others.end()) continue;
         bool known = false;
         for (const Field<C>& f : fields) {
             if (f.name != key) continue;
