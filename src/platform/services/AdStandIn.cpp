@@ -6,7 +6,6 @@
 
 #include "platform/core/GameTime.h"
 #include "platform/core/World.h"
-#include "platform/services/ServicePump.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 
@@ -19,27 +18,8 @@ void AdStandIn::Begin() {
     Refresh();
 }
 
-void AdStandIn::Close() {
-    if (closed_) return;
-    closed_ = true;
-    Destroy(&gameObject());
-    if (onClosed) {
-        auto fn = std::move(onClosed);
-        onClosed = nullptr;
-        fn();
-    }
-}
-
-void AdStandIn::OnEnable() {
-    ServicePump::AddBackHandler(this, [this] { Close(); });
-}
-
-void AdStandIn::OnDisable() {
-    ServicePump::RemoveBackHandler(this);
-}
-
 void AdStandIn::OnUpdate() {
-    if (closed_) return;
+    if (closed()) return;
     // The first frame only shows the stand-in; the countdown runs from the next.
     if (started_ && !paused && !finished_)
         remaining_ = std::max(0.0f, remaining_ - GameTime::UnscaledDeltaTime());

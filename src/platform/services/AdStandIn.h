@@ -1,20 +1,19 @@
 #pragma once
 // The local ad client's full-screen stand-in for a video advert: a countdown over real time, then the
 // end of the video. The close control is there from the start when `closableFromStart`, otherwise it
-// appears when the countdown ends. The back key (given by the ServicePump at the input step) closes at
-// any time.
+// appears when the countdown ends. Like every local service view, the back key closes it at any time.
 #include <functional>
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/services/LocalServiceView.h"
 
 namespace rl {
 
 class Button;
 class TextLabel;
 
-class AdStandIn : public Component {
+class AdStandIn : public LocalServiceView {
 public:
     std::string headline;            // the first lines of the body
     float duration = 15;             // real seconds until the video has run to its end
@@ -24,18 +23,12 @@ public:
     Ref<TextLabel> body;
     Ref<Button> close;
     std::function<void()> onFinished;  // once, when the countdown reaches its end
-    std::function<void()> onClosed;    // once, when the stand-in closes
 
     float remaining() const { return remaining_; }
     bool finished() const { return finished_; }
-    bool closed() const { return closed_; }
     // Starts the countdown from `duration`; call once the fields are set.
     void Begin();
-    // Removes the stand-in at the end of this frame; a second call does nothing.
-    void Close();
 
-    void OnEnable() override;
-    void OnDisable() override;
     void OnUpdate() override;
 
 private:
@@ -44,7 +37,6 @@ private:
     float remaining_ = 0;
     bool started_ = false;
     bool finished_ = false;
-    bool closed_ = false;
 };
 
 }  // namespace rl

@@ -1,6 +1,7 @@
 #pragma once
-// The component on the root of a local game-service view: the back key (given by the ServicePump at the
-// input step) or the close button removes the view.
+// The component on the root of a local service's full-screen view (the game service's views, and the
+// advert stand-in, which builds on it): the back key (given by the ServicePump at the input step) or the
+// close button removes the view.
 #include <functional>
 
 #include "platform/core/Component.h"
