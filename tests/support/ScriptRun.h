@@ -26,10 +26,14 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     // `options` go on the command line after --headless (e.g. "--seed 2 --mission \"Mise 01\"");
-    // returns the exit code and keeps standard output and error in out_ and err_.
-    int RunScript(const std::string& options, const std::string& script) {
+    // `environment`, when given, are more VAR=VALUE words for the game's environment (e.g.
+    // "ASAN_OPTIONS=quarantine_size_mb=8"). Returns the exit code and keeps standard output and error
+    // in out_ and err_.
+    int RunScript(const std::string& options, const std::string& script,
+                  const std::string& environment = "") {
         std::ofstream(dir_ / "run.script") << script;
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+        const std::string cmd = (environment.empty() ? "" : environment + " ") +
+                                "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
                                 std::string(RIDGELINE_BINARY) + " --headless " + options + " --script " +
                                 (dir_ / "run.script").string() + " --data-dir " + (dir_ / "data").string() +
                                 " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();

@@ -353,6 +353,12 @@ const std::map<std::string, Spec, std::less<>>& Specs() {
               p.Count(0, 0);
               c.kind = CommandKind::Dump;
           }}},
+        {"memory",
+         {"memory",
+          [](const LineParser& p, Command& c) {
+              p.Count(0, 0);
+              c.kind = CommandKind::Memory;
+          }}},
         {"screenshot",
          {"screenshot FILE",
           [](const LineParser& p, Command& c) {
@@ -461,8 +467,22 @@ Script ScriptParser::Parse(std::string_view text) {
             script.errors.push_back({lineNo, error});
             continue;
         }
-        const std::string name = args.front();
+        std::string name = args.front();
         args.erase(args.begin());
+        bool tried = false;
+        if (name == "try") {
+            if (args.empty()) {
+                script.errors.push_back({lineNo, "try takes a command (try COMMAND ...)"});
+                continue;
+            }
+            if (args.front() == "try") {
+                script.errors.push_back({lineNo, "try: the command must not be another try"});
+                continue;
+            }
+            tried = true;
+            name = args.front();
+            args.erase(args.begin());
+        }
         const auto& specs = Specs();
         const auto it = specs.find(name);
         if (it == specs.end()) {
@@ -474,6 +494,7 @@ Script ScriptParser::Parse(std::string_view text) {
         Command c;
         c.line = lineNo;
         c.name = name;
+        c.tried = tried;
         c.source = std::string(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first));
         const LineParser parser(name, it->second.usage, std::move(args));
         it->second.handler(parser, c);

@@ -46,6 +46,7 @@ enum class CommandKind {
     ExpectActive,  // expect-active PATH true|false
     ExpectLog,     // expect-log TEXT
     Dump,          // dump
+    Memory,        // memory
     Screenshot,    // screenshot FILE
     Quit,          // quit
 };
@@ -69,6 +70,7 @@ struct Command {
     Key key = Key::Escape;
     bool flag = false;  // expect-active true|false
     float number = 0;   // slider V
+    bool tried = false;  // written as "try COMMAND …": a failure while it runs is printed, the script goes on
 };
 
 struct ScriptError {

@@ -1,9 +1,12 @@
 #include "platform/automation/ScriptRunner.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -85,6 +88,16 @@ bool NeedsGame(CommandKind k) {
     }
 }
 
+// The process's resident set in KiB: the second field of /proc/self/statm, in pages. nullopt where it
+// cannot be read.
+std::optional<long long> ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (!(statm >> size >> resident) || resident < 0 || page <= 0) return std::nullopt;
+    return resident * (page / 1024);
+}
+
 // Why a path found nothing: the inactive object it names, or the nearest active one.
 std::string MissingHint(const World& world, const ObjectPath& path) {
     if (const SceneObject* inactive = FindAny(world, path))
@@ -139,7 +152,9 @@ int ScriptRunner::Run(const Script& script, std::string_view file) {
         [this](const LogLine& l) {
             out_ << LevelPrefix(l.level) << l.text << '\n';
             out_.flush();
-            logSinceExpect_.push_back(l.text);
+            logSinceExpect_.lines.insert(l.text);
+            ++logSinceExpect_.count;
+            logSinceExpect_.last = l.text;
         },
         false);
     FrameClock& clock = world_.System<FrameClock>();
@@ -157,6 +172,10 @@ int ScriptRunner::Run(const Script& script, std::string_view file) {
                 code = 1;
             }
             break;
+        }
+        if (r.code != 0 && c.tried) {
+            out_ << "try: " << (r.message.empty() ? c.source : r.message) << std::endl;
+            continue;
         }
         if (r.code != 0) {
             if (!r.message.empty()) report(c.line, r.message);
@@ -452,11 +471,10 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
             return {};
         }
         case CommandKind::ExpectLog: {
-            bool found = false;
-            for (const std::string& l : logSinceExpect_) found = found || l == c.text;
-            const std::string last = logSinceExpect_.empty() ? "" : logSinceExpect_.back();
-            const std::size_t count = logSinceExpect_.size();
-            logSinceExpect_.clear();
+            const bool found = logSinceExpect_.lines.contains(c.text);
+            const std::string last = std::move(logSinceExpect_.last);
+            const std::size_t count = logSinceExpect_.count;
+            logSinceExpect_ = {};
             if (found) return {};
             return Result::Fail(
                 1, "expect-log: no log line " + Quoted(c.text) + " since the previous expect-log (" +
@@ -468,6 +486,12 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
         case CommandKind::Dump:
             out_ << Dump() << std::endl;
             return {};
+        case CommandKind::Memory: {
+            const std::optional<long long> kib = ResidentKiB();
+            if (!kib) return Result::Fail(2, "memory: cannot read the resident set from /proc/self/statm");
+            out_ << "memory: resident " << *kib << " KiB" << std::endl;
+            return {};
+        }
         case CommandKind::Screenshot: {
             std::string error;
             if (!hooks_.screenshot(c.text, error))

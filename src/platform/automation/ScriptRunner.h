@@ -3,12 +3,14 @@
 // through a backend-neutral function, so the same runner drives the headless loop and a window.
 //
 // Output: log lines as "log: TEXT", "warning: TEXT", "error: TEXT" and the output of print, pref get,
-// protected get and dump go to `out`; problems go to `err` as "FILE:LINE: what went wrong".
+// protected get, memory and dump go to `out`; problems go to `err` as "FILE:LINE: what went wrong".
 // Exit codes: 0 when the script ran to its end or to quit; 1 when an expectation failed, a wait timed
 // out, aim-at could not aim, a slider was not interactable or the game quit before the script's end
 // (a quit during the last command ends the run normally); 2 when the script is malformed
 // or asks for what is not there (a PATH that matches nothing for tap, slider or print, a widget of
-// the wrong kind, screenshot without a window).
+// the wrong kind, screenshot without a window). A command written "try COMMAND …" that fails while
+// it runs prints "try: <what went wrong>" to `out` instead, and the script goes on (a quit of the game
+// still ends the run; a malformed line or a missing window is still found before the first frame).
 //
 // While it runs, the wall clock follows the frames (FrameClock.h), starting from the system clock
 // unless the World's FrameClock already runs (a recording). Log lines go to `out` only while it runs;
@@ -17,6 +19,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/automation/ScriptParser.h"
@@ -102,7 +105,14 @@ private:
     std::ostream& err_;
     bool started_ = false;
     bool quitSeen_ = false;
-    std::vector<std::string> logSinceExpect_;
+    // The log since the previous expect-log: its distinct lines, how many were written and the last,
+    // so a long script without expect-log does not keep every line it has seen.
+    struct LogSinceExpect {
+        std::unordered_set<std::string> lines;
+        std::size_t count = 0;
+        std::string last;
+    };
+    LogSinceExpect logSinceExpect_;
 };
 
 }  // namespace rl
