@@ -87,7 +87,7 @@ public:
     bool muzuPocitatCas = true;                        // the time limit counts down
     TypEnemy jakyVojakZabit = TypEnemy::BezTypu;       // kind of the most recently killed enemy
     TypEnemy jakyVojakDetekovan = TypEnemy::BezTypu;   // kind of the most recently detected enemy
-    bool budeKonecHry = false;                         // the end is decided or foreseen; never cleared
+    bool budeKonecHry = false;                         // end decided or foreseen (a foreseen one may lapse)
     int pocetZabitych = 0;                             // enemies killed in this mission
     bool konecHryVolan = false;                        // the end routine has been started
     int pocetZabitychMirenou = 0;                      // controlled-shot bullets that struck a zone

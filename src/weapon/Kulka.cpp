@@ -137,6 +137,10 @@ void Kulka::VyrabejTlakovouVlnuInvoke() {
 
 void Kulka::ZnicKameruInvoke() {
     if (engine && engine->TestujMisi(false)) return;  // decided: this view stays until the level is left
+    // A shot foreseen as the last that did not end the mission (it missed, or its kill was not the one
+    // needed): the end is no longer foreseen, or the enemies' fire would never hurt again and the back
+    // key would never pause.
+    if (engine && !engine->konecHryVolan) engine->budeKonecHry = false;
     if (Strileni* s = strileni.Get()) {
         for (const Ref<Animator>& a : s->animatory)
             if (a) a->speed = 1;

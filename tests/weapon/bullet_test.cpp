@@ -180,6 +180,7 @@ TEST_F(Bullet, BackdropStrikeIsLoggedWithoutASound) {
 TEST_F(Bullet, SteeredBulletLeavingThePlayAreaMissesAndFreesTheControls) {
     Open(2, 20);
     ASSERT_FALSE(FirstOnTheWay(eye(), {0, 1, 0}));
+    engine().budeKonecHry = true;  // the shot was foreseen as the last, and then goes astray
     rl::Ref<rl::Kulka> k = Fire({0, 1, 0}, true);
     const float out = StepUntil([&] { return k && k->kulkaPredNarazem; }, 15);
     ASSERT_TRUE(k->kulkaPredNarazem);
@@ -193,6 +194,9 @@ TEST_F(Bullet, SteeredBulletLeavingThePlayAreaMissesAndFreesTheControls) {
     EXPECT_TRUE(ovladani_->muzuOvladatKameru);
     EXPECT_FALSE(strileni_->kulkaInstance);
     EXPECT_FALSE(log_.Contains("Kulka narazila"));
+    // The foreseen end did not come: the mission goes on as before the shot (the enemies' fire hurts
+    // again and the back key pauses).
+    EXPECT_FALSE(engine().budeKonecHry);
 }
 
 TEST_F(Bullet, StrikeThatDecidesTheMissionKeepsTheBulletsViewAndTheFrozenWorld) {
