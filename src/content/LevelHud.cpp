@@ -1,15 +1,15 @@
 #include "content/LevelHud.h"
 
-#include <cmath>
+#include <array>
 #include <string>
 
+#include "content/Icons.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "mission/IngameUI.h"
 #include "mission/MissionPlay.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -21,43 +21,14 @@
 namespace rl {
 namespace {
 
-constexpr glm::vec4 kPanelColor{0.06f, 0.08f, 0.07f, 0.92f};
+// The full-screen panels are the level's menus: they share the menu scene's colours.
+constexpr glm::vec4 kPanelColor = ui::kWindow;
 constexpr glm::vec4 kOverlayColor{0, 0, 0, 0.6f};
-constexpr glm::vec4 kButtonColor{0.16f, 0.22f, 0.16f, 0.95f};
-constexpr glm::vec4 kGreen{0.45f, 0.9f, 0.45f, 1};
-constexpr glm::vec4 kRed{0.95f, 0.35f, 0.3f, 1};
-constexpr glm::vec4 kPale{0.85f, 0.88f, 0.84f, 1};
-
-// A round picture of `size` pixels: a disc of `fill` with a darker rim, and an inner disc of `inner`
-// (a face, a coin's stamp) when its radius is above 0.
-SpritePtr Disc(const std::string& name, std::uint32_t fill, std::uint32_t inner, float innerRadius,
-               int size = 64) {
-    TexturePtr t = Texture::Solid(size, size, 0x00000000u, name);
-    const float c = (size - 1) * 0.5f;
-    const float r = size * 0.5f - 1;
-    auto put = [&](int x, int y, std::uint32_t rgba, float a) {
-        std::uint8_t* p = &t->rgba[static_cast<std::size_t>((y * size + x) * 4)];
-        p[0] = static_cast<std::uint8_t>(rgba >> 24);
-        p[1] = static_cast<std::uint8_t>(rgba >> 16);
-        p[2] = static_cast<std::uint8_t>(rgba >> 8);
-        p[3] = static_cast<std::uint8_t>(static_cast<float>(rgba & 0xFF) * a);
-    };
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x - c, y - c);
-            if (d > r + 0.5f) continue;
-            const float edge = std::clamp(r + 0.5f - d, 0.0f, 1.0f);
-            if (d < innerRadius * r)
-                put(x, y, inner, 1);
-            else if (d > r - size / 16.0f)
-                put(x, y, fill & 0x7F7F7FFFu, edge);  // the rim, half as bright
-            else
-                put(x, y, fill, 1);
-        }
-    }
-    t->version++;
-    return Sprite::FromTexture(t, name);
-}
+constexpr glm::vec4 kButtonColor = ui::kButton;
+constexpr glm::vec4 kGreen = ui::kGood;
+constexpr glm::vec4 kRed = ui::kBad;
+constexpr glm::vec4 kPale = ui::kText;
+constexpr glm::vec4 kScopeFrame{0, 0, 0, 0.55f};
 
 SceneObject* Fill(std::string name, SceneObject* parent, glm::vec4 color, bool takesTouches) {
     SceneObject* o = ui::MakeFill(std::move(name), parent);
@@ -66,7 +37,7 @@ SceneObject* Fill(std::string name, SceneObject* parent, glm::vec4 color, bool t
 }
 
 TextLabel* Label(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-                 std::string text, float fontSize, glm::vec4 color = glm::vec4(1),
+                 std::string text, float fontSize, glm::vec4 color = kPale,
                  TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = false) {
     SceneObject* o = ui::MakeElement(std::move(name), parent, anchor, position, size);
     return ui::AddLabel(*o, std::move(text), fontSize, color, alignment, bold);
@@ -75,44 +46,60 @@ TextLabel* Label(std::string name, SceneObject* parent, glm::vec2 anchor, glm::v
 // A button named after its handler, with a caption child "Popisek"; returns the caption.
 // Without a handler the button calls nothing yet.
 TextLabel* MakeButton(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
-                      glm::vec2 size, std::string caption, IngameUI* ui, void (IngameUI::*handler)()) {
+                      glm::vec2 size, std::string caption, IngameUI* ui, void (IngameUI::*handler)(),
+                      glm::vec4 color = kButtonColor) {
     SceneObject* o = ui::MakeElement(std::move(name), parent, anchor, position, size);
-    ui::AddImage(*o, kButtonColor, true);
+    ui::AddImage(*o, color, true);
     auto* button = o->AddComponent<Button>();
     if (ui && handler) {
         button->onClick.AddListener([ref = Ref<IngameUI>(ui), handler] {
             if (IngameUI* u = ref.Get()) (u->*handler)();
         });
     }
+    ui::ShowPress(*button);
     SceneObject* text = ui::MakeFill("Popisek", o);
-    return ui::AddLabel(*text, std::move(caption), 40, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    return ui::AddLabel(*text, std::move(caption), 44, kPale, TextAnchor::MiddleCenter, true);
 }
 
-// An icon left of its parent's rectangle.
-SceneObject* Icon(std::string name, SceneObject* parent, const SpritePtr& sprite) {
-    SceneObject* o = ui::MakeElement(std::move(name), parent, {0, 0.5f}, {-62, 0}, {48, 48});
-    ui::AddImage(*o, glm::vec4(1));
-    o->GetComponent<Image>()->sprite = sprite;
-    o->GetComponent<Image>()->preserveAspect = true;
+// A currency's icon left of its parent's rectangle.
+void Icon(std::string name, SceneObject* parent, const SpritePtr& sprite, glm::vec4 color) {
+    ui::AddIcon(parent, std::move(name), {0, 0.5f}, {-58, 0}, 48, sprite, color);
+}
+
+SceneObject* Edge(std::string name, SceneObject* parent, ui::Side side, float thickness, glm::vec4 color) {
+    SceneObject* o = ui::MakeEdge(std::move(name), parent, side, thickness);
+    ui::AddImage(*o, color);
     return o;
 }
 
 // A dark frame round the screen: the scope's edge, with the middle open.
 void BuildScope(SceneObject* hud, IngameUI& ui) {
     SceneObject* scopeImage = ui::MakeFill("scopeImage", hud);
-    const glm::vec4 frame{0, 0, 0, 0.55f};
-    ui::AddImage(*ui::MakeElement("Horni", scopeImage, {0.5f, 1}, {0, 0}, {1920, 14}), frame);
-    ui::AddImage(*ui::MakeElement("Dolni", scopeImage, {0.5f, 0}, {0, 0}, {1920, 14}), frame);
-    ui::AddImage(*ui::MakeElement("Leva", scopeImage, {0, 0.5f}, {0, 0}, {14, 1080}), frame);
-    ui::AddImage(*ui::MakeElement("Prava", scopeImage, {1, 0.5f}, {0, 0}, {14, 1080}), frame);
+    Edge("Horni", scopeImage, ui::Side::Top, 14, kScopeFrame);
+    Edge("Dolni", scopeImage, ui::Side::Bottom, 14, kScopeFrame);
+    Edge("Leva", scopeImage, ui::Side::Left, 14, kScopeFrame);
+    Edge("Prava", scopeImage, ui::Side::Right, 14, kScopeFrame);
     ui.scopeImage = scopeImage;
 
     SceneObject* scopePanel = ui::MakeFill("scopePanel", hud);
-    MakeButton("Pauza", scopePanel, {1, 1}, {-40, -24}, {150, 100}, "II", &ui, &IngameUI::Pauza);
+    SceneObject* pauza = ui::MakeElement("Pauza", scopePanel, {1, 1}, {-40, -24}, {150, 100});
+    ui::AddImage(*pauza, {0.1f, 0.12f, 0.1f, 0.6f}, true);
+    auto* button = pauza->AddComponent<Button>();
+    button->onClick.AddListener([ref = Ref<IngameUI>(&ui)] {
+        if (IngameUI* u = ref.Get()) u->Pauza();
+    });
+    ui::ShowPress(*button);
+    ui::AddLabel(*ui::MakeFill("Popisek", pauza), "II", 44, glm::vec4(1), TextAnchor::MiddleCenter, true);
     ui.scopePanel = scopePanel;
 
     SceneObject* splash = Fill("ublizeniSplash", hud, {0.8f, 0, 0, 0}, false);
     ui.ublizeniSplash = splash;
+}
+
+// A thin light line along the top and the bottom of a window.
+void Frame(SceneObject* box) {
+    Edge("Okraj", box, ui::Side::Top, 3, ui::kFrame);
+    Edge("Okraj", box, ui::Side::Bottom, 3, ui::kFrame);
 }
 
 void BuildPause(SceneObject* hud, IngameUI& ui) {
@@ -120,38 +107,45 @@ void BuildPause(SceneObject* hud, IngameUI& ui) {
     // Tall enough for the aiming sensitivity row that the weapon's HUD puts low on this panel.
     SceneObject* box = ui::MakeElement("Okno", panel, {0.5f, 0.5f}, {0, -30}, {760, 700});
     ui::AddImage(*box, kPanelColor, true);
+    Frame(box);
     Label("Nadpis", box, {0.5f, 1}, {0, -40}, {700, 100}, "PAUSED", 72, kPale, TextAnchor::MiddleCenter,
           true);
-    MakeButton("Pauza", box, {0.5f, 0.5f}, {0, 110}, {520, 130}, "RESUME", &ui, &IngameUI::Pauza);
+    MakeButton("Pauza", box, {0.5f, 0.5f}, {0, 110}, {520, 130}, "RESUME", &ui, &IngameUI::Pauza,
+               ui::kMainButton);
     MakeButton("Quit", box, {0.5f, 0.5f}, {0, -40}, {520, 130}, "QUIT", &ui, &IngameUI::Quit);
     panel->SetActive(false);
     ui.pauzaPanel = panel;
 }
 
-void BuildMissionEnd(SceneObject* hud, IngameUI& ui, const std::array<SpritePtr, 3>& mena) {
-    SceneObject* panel = Fill("misePanel", hud, kOverlayColor, true);
-    SceneObject* box = ui::MakeElement("Okno", panel, {0.5f, 0.5f}, {0, 0}, {1240, 960});
-    ui::AddImage(*box, kPanelColor, true);
+// The three currencies of the end screen: dog tags, gold, support strikes.
+struct Mena {
+    SpritePtr ikona;
+    glm::vec4 barva;
+};
 
-    SceneObject* uspesny = ui::MakeElement("miseUspesny", box, {0.5f, 1}, {0, -30}, {1000, 110});
+void BuildMissionEnd(SceneObject* hud, IngameUI& ui, const std::array<Mena, 3>& mena) {
+    SceneObject* panel = Fill("misePanel", hud, kOverlayColor, true);
+    SceneObject* box = ui::MakeElement("Okno", panel, {0.5f, 0.5f}, {0, 0}, {1240, 900});
+    ui::AddImage(*box, kPanelColor, true);
+    Frame(box);
+
+    SceneObject* uspesny = ui::MakeElement("miseUspesny", box, {0.5f, 1}, {0, -40}, {860, 110});
     ui::AddLabel(*uspesny, "MISSION COMPLETE", 76, kGreen, TextAnchor::MiddleCenter, true);
     uspesny->SetActive(false);
     ui.miseUspesny = uspesny;
-    SceneObject* neuspesny = ui::MakeElement("miseNeuspesny", box, {0.5f, 1}, {0, -30}, {1000, 110});
+    SceneObject* neuspesny = ui::MakeElement("miseNeuspesny", box, {0.5f, 1}, {0, -40}, {860, 110});
     ui::AddLabel(*neuspesny, "MISSION FAILED", 76, kRed, TextAnchor::MiddleCenter, true);
     neuspesny->SetActive(false);
     ui.miseNeuspesny = neuspesny;
 
-    SceneObject* obtiznost = ui::MakeElement("imageObtiznost", box, {0, 1}, {60, -30}, {110, 110});
-    ui::AddImage(*obtiznost, glm::vec4(1));
-    obtiznost->GetComponent<Image>()->preserveAspect = true;
-    ui.imageObtiznost = obtiznost->GetComponent<Image>();
+    // The mission's picture, in the corner beside the title.
+    ui.imageObtiznost = ui::AddIcon(box, "imageObtiznost", {0, 1}, {50, -40}, 110, nullptr);
 
-    ui.misePopisek = Label("misePopisek", box, {0.5f, 1}, {0, -150}, {1140, 70}, "", 46, kPale,
+    ui.misePopisek = Label("misePopisek", box, {0.5f, 1}, {0, -160}, {1140, 70}, "", 46, kPale,
                            TextAnchor::MiddleCenter, true);
 
     // Kills and points per zone: three lines each, beside the zone names.
-    const float top = -250;
+    const float top = -260;
     Label("Zony", box, {0.5f, 1}, {-330, top}, {300, 190}, "HEAD\nLIMB\nBODY", 44, kPale,
           TextAnchor::MiddleLeft);
     ui.misePocty = Label("misePocty", box, {0.5f, 1}, {-60, top}, {200, 190}, "", 44, glm::vec4(1),
@@ -159,22 +153,23 @@ void BuildMissionEnd(SceneObject* hud, IngameUI& ui, const std::array<SpritePtr,
     ui.miseBody = Label("miseBody", box, {0.5f, 1}, {230, top}, {260, 190}, "", 44, kGreen,
                         TextAnchor::MiddleRight, true);
 
-    // Rewards and totals: one column per currency.
-    Label("Odmeny", box, {0.5f, 1}, {-420, -480}, {260, 60}, "REWARD", 36, kPale, TextAnchor::MiddleLeft);
-    Label("Celkem", box, {0.5f, 1}, {-420, -560}, {260, 60}, "TOTAL", 36, kPale, TextAnchor::MiddleLeft);
+    // Rewards and totals: one column per currency, each number after its currency's icon.
+    Label("Odmeny", box, {0.5f, 1}, {-420, -500}, {260, 60}, "REWARD", 36, kPale, TextAnchor::MiddleLeft);
+    Label("Celkem", box, {0.5f, 1}, {-420, -580}, {260, 60}, "TOTAL", 36, kPale, TextAnchor::MiddleLeft);
     for (int i = 0; i < 3; ++i) {
-        const float x = -120 + 250.0f * static_cast<float>(i);
+        const float x = -110 + 250.0f * static_cast<float>(i);
         const std::size_t k = static_cast<std::size_t>(i);
         // The label is the line itself, its icon a child: hiding a reward's label hides its line.
-        ui.miseBonusy[k] = Label("miseBonusy" + std::to_string(i), box, {0.5f, 1}, {x, -480}, {170, 60}, "+0",
+        ui.miseBonusy[k] = Label("miseBonusy" + std::to_string(i), box, {0.5f, 1}, {x, -500}, {170, 60}, "+0",
                                  40, kGreen, TextAnchor::MiddleLeft, true);
-        Icon("Ikona", &ui.miseBonusy[k]->gameObject(), mena[k]);
-        ui.miseTotal[k] = Label("miseTotal" + std::to_string(i), box, {0.5f, 1}, {x, -560}, {170, 60}, "0",
+        Icon("Ikona", &ui.miseBonusy[k]->gameObject(), mena[k].ikona, mena[k].barva);
+        ui.miseTotal[k] = Label("miseTotal" + std::to_string(i), box, {0.5f, 1}, {x, -580}, {170, 60}, "0",
                                 40, glm::vec4(1), TextAnchor::MiddleLeft, true);
-        Icon("Ikona", &ui.miseTotal[k]->gameObject(), mena[k]);
+        Icon("Ikona", &ui.miseTotal[k]->gameObject(), mena[k].ikona, mena[k].barva);
     }
 
-    MakeButton("Continue", box, {0.5f, 0}, {0, 50}, {560, 140}, "CONTINUE", &ui, &IngameUI::Continue);
+    MakeButton("Continue", box, {0.5f, 0}, {0, 50}, {560, 140}, "CONTINUE", &ui, &IngameUI::Continue,
+               ui::kMainButton);
     panel->SetActive(false);
     ui.misePanel = panel;
 }
@@ -183,57 +178,62 @@ void BuildTutorialEnd(SceneObject* hud, IngameUI& ui) {
     SceneObject* panel = Fill("tutorialPanel", hud, kOverlayColor, true);
     SceneObject* box = ui::MakeElement("Okno", panel, {0.5f, 0.5f}, {0, 0}, {1100, 640});
     ui::AddImage(*box, kPanelColor, true);
-    SceneObject* uspesny = ui::MakeElement("tutorialUspesny", box, {0.5f, 1}, {0, -40}, {1000, 110});
+    Frame(box);
+    SceneObject* uspesny = ui::MakeElement("tutorialUspesny", box, {0.5f, 1}, {0, -50}, {1000, 110});
     ui::AddLabel(*uspesny, "TRAINING COMPLETE", 76, kGreen, TextAnchor::MiddleCenter, true);
     uspesny->SetActive(false);
     ui.tutorialUspesny = uspesny;
-    SceneObject* neuspesny = ui::MakeElement("tutorialNeuspesny", box, {0.5f, 1}, {0, -40}, {1000, 110});
+    SceneObject* neuspesny = ui::MakeElement("tutorialNeuspesny", box, {0.5f, 1}, {0, -50}, {1000, 110});
     ui::AddLabel(*neuspesny, "TRAINING FAILED", 76, kRed, TextAnchor::MiddleCenter, true);
     neuspesny->SetActive(false);
     ui.tutorialNeuspesny = neuspesny;
-    ui.tutorialPopisek = Label("tutorialPopisek", box, {0.5f, 0.5f}, {0, 20}, {1000, 120}, "", 50, kPale,
+    ui.tutorialPopisek = Label("tutorialPopisek", box, {0.5f, 0.5f}, {0, 20}, {1000, 150}, "", 48, kPale,
                                TextAnchor::MiddleCenter, true);
     // The button's handler is the tutorial's own (its continue component comes with the tutorial).
-    ui.textTutorialTlacitko =
-        MakeButton("DalsiTutorial", box, {0.5f, 0}, {0, 50}, {560, 140}, "CONTINUE", &ui, nullptr);
+    ui.textTutorialTlacitko = MakeButton("DalsiTutorial", box, {0.5f, 0}, {0, 50}, {560, 140}, "CONTINUE",
+                                         &ui, nullptr, ui::kMainButton);
     ui.textTutorialTlacitko->gameObject().name = "textTutorialTlacitko";
     panel->SetActive(false);
     ui.tutorialPanel = panel;
 }
 
-void BuildNextMission(SceneObject* hud, IngameUI& ui) {
+void BuildNextMission(SceneObject* hud, IngameUI& ui, const std::array<Mena, 3>& mena) {
     SceneObject* panel = Fill("miseNovaPanel", hud, kOverlayColor, true);
-    SceneObject* box = ui::MakeElement("Okno", panel, {0.5f, 0.5f}, {0, 0}, {1240, 960});
+    SceneObject* box = ui::MakeElement("Okno", panel, {0.5f, 0.5f}, {0, 0}, {1240, 900});
     ui::AddImage(*box, kPanelColor, true);
-    Label("Nadpis", box, {0.5f, 1}, {0, -30}, {1000, 110}, "NEXT MISSION", 72, kPale,
+    Frame(box);
+    Label("Nadpis", box, {0.5f, 1}, {0, -40}, {1000, 110}, "NEXT MISSION", 72, kPale,
           TextAnchor::MiddleCenter, true);
-    // The next mission's card: it draws its mission when the panel first shows; PLAY starts it.
-    SceneObject* karta = ui::MakeElement("MissionCard", box, {0.5f, 0.5f}, {0, 40}, {900, 560});
-    ui::AddImage(*karta, kButtonColor * glm::vec4(0.6f, 0.6f, 0.6f, 1), false);
+    // The next mission's card: it draws its mission when the panel first shows; PLAY starts it. The
+    // picture at the left; the description and the rewards beside it; PLAY under them.
+    SceneObject* karta = ui::MakeElement("MissionCard", box, {0.5f, 0.5f}, {0, 10}, {980, 520});
+    ui::AddImage(*karta, ui::kPanel, false);
     auto* play = karta->AddComponent<MissionPlay>();
     play->hlavy = ui.imageHlavy;
-    SceneObject* obrazek = ui::MakeElement("obrazekMise", karta, {0, 1}, {170, -150}, {260, 260});
-    ui::AddImage(*obrazek, glm::vec4(1), false);
-    play->obrazekMise = obrazek->GetComponent<Image>();
-    play->textPopis =
-        Label("textPopis", karta, {0.5f, 1}, {130, -150}, {560, 260}, "", 38, kPale, TextAnchor::MiddleLeft);
-    auto odmena = [&](const char* image, const char* text, float x, glm::vec4 barva, Ref<SceneObject>& io,
+    ui::AddImage(*ui::MakeElement("obrazekPozadi", karta, {0, 1}, {30, -30}, {300, 300}),
+                 {0.30f, 0.35f, 0.27f, 1});
+    play->obrazekMise = ui::AddIcon(karta, "obrazekMise", {0, 1}, {40, -40}, 280, nullptr);
+    play->textPopis = Label("textPopis", karta, {0, 1}, {370, -30}, {580, 180}, "", 40, kPale,
+                            TextAnchor::MiddleLeft, true);
+    auto odmena = [&](const char* image, const char* text, float x, const Mena& m, Ref<SceneObject>& io,
                       Ref<TextLabel>& to) {
-        SceneObject* o = ui::MakeElement(image, karta, {0.5f, 0}, {x, 150}, {200, 80});
-        to = Label(text, o, {0.5f, 0.5f}, {0, 0}, {200, 80}, "", 44, barva, TextAnchor::MiddleCenter, true);
+        SceneObject* o = ui::MakeElement(image, karta, {0, 1}, {x, -230}, {190, 90});
+        ui::AddIcon(o, "ikona", {0, 0.5f}, {0, 0}, 56, m.ikona, m.barva);
+        to = Label(text, o, {1, 0.5f}, {0, 0}, {126, 90}, "", 42, m.barva, TextAnchor::MiddleLeft, true);
         io = o;
     };
-    odmena("imageNormal", "textRewardNormal", -220, {0.78f, 0.8f, 0.82f, 1}, play->imageNormal,
-           play->textRewardNormal);
-    odmena("imageGold", "textRewardGold", 0, {0.95f, 0.76f, 0.19f, 1}, play->imageGold, play->textRewardGold);
-    odmena("imageVrtulnik", "textRewardVrtulnik", 220, {0.6f, 0.8f, 0.6f, 1}, play->imageVrtulnik,
+    odmena("imageNormal", "textRewardNormal", 370, mena[0], play->imageNormal, play->textRewardNormal);
+    odmena("imageGold", "textRewardGold", 565, mena[1], play->imageGold, play->textRewardGold);
+    odmena("imageVrtulnik", "textRewardVrtulnik", 760, mena[2], play->imageVrtulnik,
            play->textRewardVrtulnik);
-    SceneObject* pust = ui::MakeElement("PustMisi", karta, {0.5f, 0}, {0, 45}, {420, 110});
-    ui::AddImage(*pust, kButtonColor, true);
-    pust->AddComponent<Button>()->onClick.AddListener([p = Ref<MissionPlay>(play)] {
+    SceneObject* pust = ui::MakeElement("PustMisi", karta, {1, 0}, {-30, 40}, {460, 120});
+    ui::AddImage(*pust, ui::kMainButton, true);
+    auto* pustButton = pust->AddComponent<Button>();
+    pustButton->onClick.AddListener([p = Ref<MissionPlay>(play)] {
         if (p) p->PustMisi();
     });
-    ui::AddLabel(*ui::MakeFill("Popisek", pust), "PLAY", 48, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    ui::ShowPress(*pustButton);
+    ui::AddLabel(*ui::MakeFill("Popisek", pust), "PLAY", 56, kPale, TextAnchor::MiddleCenter, true);
     MakeButton("Back", box, {0, 0}, {50, 50}, {360, 130}, "BACK", &ui, &IngameUI::Back);
     panel->SetActive(false);
     ui.miseNovaPanel = panel;
@@ -262,14 +262,11 @@ void BuildLevelHud(SceneObject& hud, SceneObject& player) {
     ui->audioMixer = AudioMixer::Main();
     ui->_victoryAudio = SoundBank::Get("victory");
     ui->_defeatAudio = SoundBank::Get("defeat");
-    // The pictures of the end screen: a helmet in three shades.
-    ui->imageHlavy = {Disc("HlavaZelena", 0x5E7D4AFFu, 0xD9B38CFFu, 0.45f),
-                      Disc("HlavaPiskova", 0xA08A5AFFu, 0xD9B38CFFu, 0.45f),
-                      Disc("HlavaSeda", 0x6C7378FFu, 0xD9B38CFFu, 0.45f)};
-    // The currency icons: dog tag, gold, support strike.
-    const std::array<SpritePtr, 3> mena = {Disc("MenaNormalni", 0xB8BEC2FFu, 0x8A9094FFu, 0.3f),
-                                           Disc("MenaGold", 0xF2C230FFu, 0xC99A1CFFu, 0.55f),
-                                           Disc("MenaSupport", 0x4F8A3CFFu, 0xE6E6E6FFu, 0.25f)};
+    // The pictures of the missions: a soldier in three shades of helmet.
+    ui->imageHlavy = {icons::Soldier(0), icons::Soldier(1), icons::Soldier(2)};
+    const std::array<Mena, 3> mena = {Mena{icons::DogTag(), icons::kDogtagColor},
+                                      Mena{icons::GoldCoin(), icons::kGoldColor},
+                                      Mena{icons::Rocket(), icons::kSupportColor}};
 
     if (auto* n = player.GetComponent<Nadech>()) ui->_steadyButton = Group(n->buttonNadech);
     if (auto* t = player.GetComponent<Termovize>()) ui->_termoButton = Group(t->buttonTermovize);
@@ -281,7 +278,7 @@ void BuildLevelHud(SceneObject& hud, SceneObject& player) {
     BuildPause(screens, *ui);
     BuildMissionEnd(screens, *ui, mena);
     BuildTutorialEnd(screens, *ui);
-    BuildNextMission(screens, *ui);
+    BuildNextMission(screens, *ui, mena);
     BuildLoading(screens, *ui);
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/GameData.h"
+#include "content/Icons.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIDialog.h"
 #include "foundation/GUINastavText.h"
@@ -42,13 +43,15 @@ namespace {
 constexpr int kPocetKaretMisi = 3;
 constexpr int kKrokCitlivosti = 5;
 
-const glm::vec4 kPanel{0.13f, 0.15f, 0.12f, 0.92f};
-const glm::vec4 kTlacitko{0.30f, 0.34f, 0.24f, 1};
-const glm::vec4 kTlacitkoHlavni{0.55f, 0.16f, 0.12f, 1};
-const glm::vec4 kText{0.92f, 0.90f, 0.80f, 1};
-const glm::vec4 kZlato{0.95f, 0.78f, 0.20f, 1};
-const glm::vec4 kDogtag{0.75f, 0.78f, 0.80f, 1};
-const glm::vec4 kPruh{0.85f, 0.62f, 0.18f, 1};
+constexpr glm::vec4 kPanel = ui::kPanel;
+constexpr glm::vec4 kTlacitko = ui::kButton;
+constexpr glm::vec4 kTlacitkoHlavni = ui::kMainButton;
+constexpr glm::vec4 kText = ui::kText;
+constexpr glm::vec4 kZlato = icons::kGoldColor;
+constexpr glm::vec4 kDogtag = icons::kDogtagColor;
+constexpr glm::vec4 kPruh{0.85f, 0.62f, 0.18f, 1};       // bars and values of the shop
+constexpr glm::vec4 kLista{0.06f, 0.07f, 0.06f, 0.95f};  // the bars along the top and the bottom
+constexpr glm::vec4 kZbran{0.86f, 0.87f, 0.82f, 1};      // the rifles' pictures
 
 SceneObject* Prvek(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos,
                    glm::vec2 size, glm::vec4 color) {
@@ -70,7 +73,9 @@ SceneObject* Tlacitko(const std::string& name, SceneObject* parent, glm::vec2 an
                       glm::vec4 color = kTlacitko, float fontSize = 48) {
     SceneObject* o = ui::MakeElement(name, parent, anchor, pos, size);
     ui::AddImage(*o, color, true);
-    o->AddComponent<Button>()->onClick.AddListener(std::move(handler));
+    auto* button = o->AddComponent<Button>();
+    button->onClick.AddListener(std::move(handler));
+    ui::ShowPress(*button);
     if (!popisek.empty())
         ui::AddLabel(*ui::MakeFill("Popisek", o), popisek, fontSize, kText, TextAnchor::MiddleCenter, true);
     return o;
@@ -101,8 +106,8 @@ ObjectTemplate PanelKupovani() {
     return {
         "panelKupovani", [](SceneObject& root) {
             RectTransform& rect = RectTransform::Of(root);
-            rect.SetSizeDelta({520, 330});
-            ui::AddImage(root, {0.08f, 0.09f, 0.07f, 0.97f}, true);
+            rect.SetSizeDelta({520, 340});
+            ui::AddImage(root, ui::kWindow, true);
             auto controller = std::make_shared<AnimatorController>();
             controller->AddState("Zavreno", Meritko("Zavreno", 0, 0));
             controller->AddState("IN", Meritko("IN", 0, 1));
@@ -115,40 +120,51 @@ ObjectTemplate PanelKupovani() {
             auto* p = root.AddComponent<PridavaniPanel>();
             p->animator = animator;
             p->rectTr = &rect;
-            SceneObject* ikonka = ui::MakeElement("ikonka", &root, {0, 1}, {20, -20}, {90, 90});
-            p->ikonka = ikonka->AddComponent<Image>();
-            p->ikonka->color = kPruh;
+            // A thin light frame, so that the panel stands out from the items under it.
+            for (const auto& [anchor, size] : {std::pair{glm::vec2{0.5f, 1}, glm::vec2{520, 3}},
+                                               {glm::vec2{0.5f, 0}, glm::vec2{520, 3}},
+                                               {glm::vec2{0, 0.5f}, glm::vec2{3, 340}},
+                                               {glm::vec2{1, 0.5f}, glm::vec2{3, 340}}})
+                Prvek("Okraj", &root, anchor, {0, 0}, size, ui::kFrame);
+            p->ikonka = ui::AddIcon(&root, "ikonka", {0, 1}, {20, -20}, 80, nullptr);
             p->textPopisek =
-                Text("textPopisek", &root, {0, 1}, {125, -20}, {380, 90}, "", 34, TextAnchor::MiddleLeft);
-            p->textPuvodni = Text("textPuvodni", &root, {0, 0.5f}, {20, 40}, {180, 70}, "", 38);
-            SceneObject* zmena = ui::MakeElement("zmenaParametru", &root, {0, 0.5f}, {200, 40}, {300, 70});
+                Text("textPopisek", &root, {0, 1}, {115, -20}, {385, 80}, "", 32, TextAnchor::MiddleLeft);
+            // The value now, an arrow and the value after the upgrade.
+            p->textPuvodni = Text("textPuvodni", &root, {0, 1}, {20, -112}, {160, 60}, "", 38);
+            SceneObject* zmena = ui::MakeElement("zmenaParametru", &root, {0, 1}, {190, -112}, {310, 60});
             p->zmenaParametru = zmena;
-            Text("Sipka", zmena, {0, 0.5f}, {0, 0}, {80, 70}, ">", 38);
-            p->textBudouci = Text("textBudouci", zmena, {0, 0.5f}, {90, 0}, {200, 70}, "", 38,
+            Text("Sipka", zmena, {0, 0.5f}, {0, 0}, {60, 60}, ">", 38);
+            p->textBudouci = Text("textBudouci", zmena, {0, 0.5f}, {70, 0}, {240, 60}, "", 38,
                                   TextAnchor::MiddleCenter, kPruh);
-            p->textCasZbyvajici = Text("textCasZbyvajici", &root, {0.5f, 0.5f}, {0, -35}, {300, 50}, "", 30);
+            p->textCasZbyvajici = Text("textCasZbyvajici", &root, {0.5f, 1}, {0, -178}, {300, 44}, "", 30);
+            // The two prices, each with its currency's icon, on the buttons that pay them.
             auto tlacitko = [&](const char* jmeno, const char* handler, glm::vec2 misto, glm::vec4 barva,
-                                void (PridavaniPanel::*fn)()) {
+                                const SpritePtr& ikona, glm::vec4 barvaIkony, void (PridavaniPanel::*fn)()) {
                 SceneObject* o = ui::MakeElement(jmeno, &root, {0.5f, 0}, misto, {230, 90});
-                SceneObject* b = Tlacitko(
+                Tlacitko(
                     handler, o, {0.5f, 0.5f}, {0, 0}, {230, 90}, "", [p, fn] { (p->*fn)(); }, barva);
-                (void)b;
+                ui::AddIcon(o, "ikona", {0, 0.5f}, {18, 0}, 56, ikona, barvaIkony);
                 return o;
             };
-            p->buttonNormalniKoupeni = tlacitko("buttonNormalniKoupeni", "KupNormalni", {-125, 20},
-                                                {0.32f, 0.36f, 0.38f, 1}, &PridavaniPanel::KupNormalni);
-            p->textCenaNormalni = Text("textCenaNormalni", p->buttonNormalniKoupeni.Get(), {0.5f, 0.5f},
-                                       {0, 0}, {230, 90}, "", 40, TextAnchor::MiddleCenter, kDogtag);
-            p->buttonGoldKoupeni = tlacitko("buttonGoldKoupeni", "KupGold", {125, 20},
-                                            {0.45f, 0.36f, 0.10f, 1}, &PridavaniPanel::KupGold);
-            p->textCenaGold = Text("textCenaGold", p->buttonGoldKoupeni.Get(), {0.5f, 0.5f}, {0, 0},
-                                   {230, 90}, "", 40, TextAnchor::MiddleCenter, kZlato);
-            p->sipkaLeva =
-                Prvek("sipkaLeva", &root, {0, 0.5f}, {-30, 0}, {30, 60}, {0.08f, 0.09f, 0.07f, 0.97f});
-            p->sipkaSpodni =
-                Prvek("sipkaSpodni", &root, {0.5f, 0}, {0, -30}, {60, 30}, {0.08f, 0.09f, 0.07f, 0.97f});
-            p->sipkaPrava =
-                Prvek("sipkaPrava", &root, {1, 0.5f}, {30, 0}, {30, 60}, {0.08f, 0.09f, 0.07f, 0.97f});
+            p->buttonNormalniKoupeni =
+                tlacitko("buttonNormalniKoupeni", "KupNormalni", {-125, 20}, {0.32f, 0.36f, 0.38f, 1},
+                         icons::DogTag(), kDogtag, &PridavaniPanel::KupNormalni);
+            p->textCenaNormalni = Text("textCenaNormalni", p->buttonNormalniKoupeni.Get(), {1, 0.5f},
+                                       {-12, 0}, {140, 90}, "", 40, TextAnchor::MiddleCenter, kDogtag);
+            p->buttonGoldKoupeni = tlacitko("buttonGoldKoupeni", "KupGold", {125, 20}, ui::kGoldButton,
+                                            icons::GoldCoin(), kZlato, &PridavaniPanel::KupGold);
+            p->textCenaGold = Text("textCenaGold", p->buttonGoldKoupeni.Get(), {1, 0.5f}, {-12, 0}, {140, 90},
+                                   "", 40, TextAnchor::MiddleCenter, kZlato);
+            // The pointer towards the item, on the side the item asks for.
+            auto sipka = [&](const char* jmeno, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                             icons::Pointing smer) {
+                SceneObject* o = Prvek(jmeno, &root, anchor, pos, size, ui::kFrame);
+                o->GetComponent<Image>()->sprite = icons::Pointer(smer);
+                return o;
+            };
+            p->sipkaLeva = sipka("sipkaLeva", {0, 0.5f}, {-30, 0}, {30, 60}, icons::Pointing::Left);
+            p->sipkaSpodni = sipka("sipkaSpodni", {0.5f, 0}, {0, -30}, {60, 30}, icons::Pointing::Down);
+            p->sipkaPrava = sipka("sipkaPrava", {1, 0.5f}, {30, 0}, {30, 60}, icons::Pointing::Right);
         }};
 }
 
@@ -156,9 +172,14 @@ ObjectTemplate PanelKupovani() {
 void MessageBox(SceneObject* canvas) {
     SceneObject* o = ui::MakeFill("GUIDialog", canvas);
     auto* dialog = o->AddComponent<GUIDialog>();
-    SceneObject* okno = Prvek("okno", o, {0.5f, 0.5f}, {0, 0}, {1200, 260}, {0.05f, 0.05f, 0.04f, 0.95f});
-    dialog->dialogText =
-        ui::AddLabel(*ui::MakeFill("dialogText", okno), "", 50, kText, TextAnchor::MiddleCenter, true);
+    SceneObject* okno = Prvek("okno", o, {0.5f, 0.5f}, {0, 0}, {1200, 260}, ui::kWindow);
+    for (const auto& [anchor, size] :
+         {std::pair{glm::vec2{0.5f, 1}, glm::vec2{1200, 3}}, {glm::vec2{0.5f, 0}, glm::vec2{1200, 3}}})
+        Prvek("Okraj", okno, anchor, {0, 0}, size, ui::kFrame);
+    SceneObject* text = ui::MakeFill("dialogText", okno);
+    RectTransform::Of(*text).SetOffsetMin({40, 20});
+    RectTransform::Of(*text).SetOffsetMax({-40, -20});
+    dialog->dialogText = ui::AddLabel(*text, "", 50, kText, TextAnchor::MiddleCenter, true);
     okno->SetActive(false);
     auto controller = std::make_shared<AnimatorController>();
     auto skryto = std::make_shared<AnimationClip>("Skryto");
@@ -172,6 +193,13 @@ void MessageBox(SceneObject* canvas) {
     auto* animator = o->AddComponent<Animator>();
     animator->controller = controller;
     dialog->animator = animator;
+}
+
+// The menu's click for a plain button, before the button's own action.
+void ZvukKliknuti(Button& button, const Ref<Menu>& m) {
+    button.onClick.AddListener([m] {
+        if (m) m->OnUIClicked();
+    });
 }
 
 struct SocialAdresy {
@@ -229,6 +257,7 @@ void BuildMenuScene(const GameData& data) {
     for (const ShopDataEntry& e : data.shop.zbrane) {
         auto* z = CreateObject(e.name, zbraneObjekt)->AddComponent<ZbranParametry>();
         ApplyWeaponEntry(e.fields, *z);
+        z->ikonkaZbrane = icons::Rifle(static_cast<int>(zbrane.size()));
         zbrane.push_back(z);
         prvni->zbranParametry.emplace_back(z);
     }
@@ -242,17 +271,17 @@ void BuildMenuScene(const GameData& data) {
     auto* zivoty = zivotyObjekt->AddComponent<Zivoty>();
 
     SceneObject* canvas = ui::MakeCanvas("Canvas");
-    Prvek("Pozadi", canvas, {0.5f, 0.5f}, {0, 0}, {1920, 1080}, {0.10f, 0.12f, 0.10f, 1});
+    ui::AddImage(*ui::MakeFill("Pozadi", canvas), {0.10f, 0.12f, 0.10f, 1});
 
-    // ---- the balances
-    SceneObject* lista =
-        Prvek("horniLista", canvas, {0.5f, 1}, {0, 0}, {1920, 110}, {0.06f, 0.07f, 0.06f, 0.95f});
-    Prvek("ikonaMenaNormalni", lista, {1, 0.5f}, {-520, 0}, {70, 70}, kDogtag);
-    menu->textMenaNormalni = Text("textMenaNormalni", lista, {1, 0.5f}, {-290, 0}, {210, 90}, "0", 54,
+    // ---- the balances, at the right of a bar along the top
+    SceneObject* lista = ui::MakeEdge("horniLista", canvas, ui::Side::Top, 110);
+    ui::AddImage(*lista, kLista);
+    ui::AddIcon(lista, "ikonaMenaNormalni", {1, 0.5f}, {-580, 0}, 70, icons::DogTag(), kDogtag);
+    menu->textMenaNormalni = Text("textMenaNormalni", lista, {1, 0.5f}, {-330, 0}, {240, 90}, "0", 54,
                                   TextAnchor::MiddleLeft, kDogtag);
-    Prvek("ikonaMenaGold", lista, {1, 0.5f}, {-220, 0}, {70, 70}, kZlato);
+    ui::AddIcon(lista, "ikonaMenaGold", {1, 0.5f}, {-230, 0}, 70, icons::GoldCoin(), kZlato);
     menu->textMenaGold =
-        Text("textMenaGold", lista, {1, 0.5f}, {-20, 0}, {170, 90}, "0", 54, TextAnchor::MiddleLeft, kZlato);
+        Text("textMenaGold", lista, {1, 0.5f}, {-20, 0}, {200, 90}, "0", 54, TextAnchor::MiddleLeft, kZlato);
 
     // ---- main panel
     SceneObject* hlavni = ui::MakeFill("hlavniPanel", canvas);
@@ -277,12 +306,14 @@ void BuildMenuScene(const GameData& data) {
                                  {0.40f, 0.32f, 0.08f, 1});
     menu->freeGold = free;
     Text("Titulek", free, {0.5f, 1}, {0, -10}, {380, 50}, "FREE GOLD", 34, TextAnchor::MiddleCenter, kZlato);
-    menu->textFreeGold = Text("textFreeGold", free, {0.5f, 0}, {0, 10}, {380, 80}, "5", 54);
+    ui::AddIcon(free, "ikona", {0, 0}, {22, 24}, 64, icons::GoldCoin(), kZlato);
+    menu->textFreeGold = Text("textFreeGold", free, {1, 0}, {-20, 10}, {270, 80}, "5", 50);
     SceneObject* video = Tlacitko("RewardVideo", hlavni, {0, 0}, {470, 60}, {380, 150}, "", [m] {
         if (m) m->RewardVideo(0);
     });
     Text("Titulek", video, {0.5f, 1}, {0, -10}, {380, 50}, "WATCH VIDEO", 34);
-    Text("Odmena", video, {0.5f, 0}, {0, 10}, {380, 80}, "+100", 54, TextAnchor::MiddleCenter, kDogtag);
+    ui::AddIcon(video, "ikona", {0, 0}, {22, 24}, 64, icons::DogTag(), kDogtag);
+    Text("Odmena", video, {1, 0}, {-20, 10}, {270, 80}, "+100", 50, TextAnchor::MiddleCenter, kDogtag);
 
     SceneObject* tym = Prvek("Tym", hlavni, {1, 0}, {-60, 60}, {620, 230}, kPanel);
     Text("Sniper", tym, {0, 1}, {20, -15}, {220, 90}, "SNIPER", 40, TextAnchor::MiddleLeft);
@@ -296,15 +327,19 @@ void BuildMenuScene(const GameData& data) {
 
     SceneObject* zebricek =
         ui::MakeElement(std::string(services::ViewHandlerName(services::ServiceView::Skore)), hlavni, {0, 1},
-                        {40, -125}, {300, 90});
+                        {40, -140}, {300, 90});
     ui::AddImage(*zebricek, kTlacitko, true);
-    services::WireViewButton(*zebricek->AddComponent<Button>(), services::ServiceView::Skore, 0);
+    ZvukKliknuti(*zebricek->AddComponent<Button>(), m);
+    ui::ShowPress(*zebricek->GetComponent<Button>());
+    services::WireViewButton(*zebricek->GetComponent<Button>(), services::ServiceView::Skore, 0);
     ui::AddLabel(*ui::MakeFill("Popisek", zebricek), "SCORES", 40, kText, TextAnchor::MiddleCenter, true);
     SceneObject* uspechy =
         ui::MakeElement(std::string(services::ViewHandlerName(services::ServiceView::Achievmenty)), hlavni,
-                        {0, 1}, {360, -125}, {360, 90});
+                        {0, 1}, {360, -140}, {400, 90});
     ui::AddImage(*uspechy, kTlacitko, true);
-    services::WireViewButton(*uspechy->AddComponent<Button>(), services::ServiceView::Achievmenty, 0);
+    ZvukKliknuti(*uspechy->AddComponent<Button>(), m);
+    ui::ShowPress(*uspechy->GetComponent<Button>());
+    services::WireViewButton(*uspechy->GetComponent<Button>(), services::ServiceView::Achievmenty, 0);
     ui::AddLabel(*ui::MakeFill("Popisek", uspechy), "ACHIEVEMENTS", 40, kText, TextAnchor::MiddleCenter,
                  true);
     menu->skryjKdyzJeTutorial = {options, free, video, zebricek, uspechy};
@@ -324,49 +359,63 @@ void BuildMenuScene(const GameData& data) {
         if (menu.hlavniPanel) menu.hlavniPanel->SetActive(true);
     });
 
+    // General items in two columns at the left, the weapon display in the middle, the weapon's five
+    // statistics in a column at the right; the columns keep to their edges on a wide screen.
+    constexpr float kHorniOkraj = -250;  // the top of the columns
     std::vector<ShopObecny*> polozky;
     std::vector<Ref<ShopObecny>> statyZbrane;
     int obecnych = 0, statu = 0;
     for (const ShopDataEntry& e : data.shop.polozky) {
         const bool stat = e.fields.contains("zbranParametry");
-        glm::vec2 pozice;
+        const glm::vec2 velikost = stat ? glm::vec2{400, 125} : glm::vec2{370, 170};
+        glm::vec2 kotva, stred;
         ShopObecny::SmerSipky smer;
         if (!stat) {
-            // Two columns of general items on the left.
             const int sloupec = obecnych % 2, radek = obecnych / 2;
-            pozice = {60 + sloupec * 400, -270 - radek * 190};
+            kotva = {0, 1};
+            stred = {60 + sloupec * 400 + velikost.x / 2, kHorniOkraj - radek * 190 - velikost.y / 2};
             smer = ShopObecny::SmerSipky::Leva;
             ++obecnych;
         } else {
-            // The weapon's five statistics in a column on the right.
-            pozice = {1480, -360 - statu * 140};
+            kotva = {1, 1};
+            stred = {-40 - velikost.x / 2, kHorniOkraj - statu * 140 - velikost.y / 2};
             smer = ShopObecny::SmerSipky::Prava;
             ++statu;
         }
-        const glm::vec2 velikost = stat ? glm::vec2{400, 125} : glm::vec2{370, 170};
         // Centred pivots: the purchase panel is placed from the item's centre.
-        SceneObject* o = ui::MakeElement(e.name, upgrade, {0, 1},
-                                         pozice + glm::vec2{velikost.x / 2, -velikost.y / 2}, velikost);
+        SceneObject* o = ui::MakeElement(e.name, upgrade, kotva, stred, velikost);
         RectTransform::Of(*o).SetPivot({0.5f, 0.5f});
+        RectTransform::Of(*o).SetAnchoredPosition(stred);
         ui::AddImage(*o, kPanel, true);
         auto* item = o->AddComponent<ShopObecny>();
         ApplyShopItemEntry(e.fields, *item, zbranPodleJmena);
         item->smerSipky = smer;
-        o->AddComponent<Button>()->onClick.AddListener([ref = Ref<ShopObecny>(item)] {
+        auto* button = o->AddComponent<Button>();
+        button->onClick.AddListener([ref = Ref<ShopObecny>(item)] {
             if (ref) ref->ZobrazPridavaniPanelu(true);
         });
-        const float v = velikost.y;
-        SceneObject* ikonka = Prvek("ikonka", o, {0, 1}, {15, -15}, {v * 0.45f, v * 0.45f}, kPruh);
-        item->ikonka = ikonka->GetComponent<Image>();
-        item->ikonka->sprite = std::make_shared<Sprite>();
-        item->ikonka->sprite->name = e.name;
-        Text("textPopisek", o, {0, 1}, {25 + v * 0.45f, -10}, {velikost.x - 40 - v * 0.45f, v * 0.3f},
-             item->popisek, 28, TextAnchor::MiddleLeft);
-        item->textHodnota = Text("textHodnota", o, {0, 1}, {25 + v * 0.45f, -10 - v * 0.3f},
-                                 {velikost.x * 0.5f, v * 0.25f}, "", 34, TextAnchor::MiddleLeft, kPruh);
-        item->textCasZbyvajici = Text("textCasZbyvajici", o, {1, 1}, {-15, -10 - v * 0.3f}, {150, v * 0.25f},
-                                      "", 30, TextAnchor::MiddleRight);
-        item->imageProgress = Pruh("imageProgress", o, {0.5f, 0}, {0, 15}, {velikost.x - 30, 18});
+        ui::ShowPress(*button);
+        // The icon at the top left; the caption beside it (two lines where it needs them), the value
+        // and the time left under it, the bar along the bottom.
+        const float ikona = stat ? 60 : 76;
+        const float x = 28 + ikona;
+        const float sirka = velikost.x - x - 15;
+        item->ikonka =
+            ui::AddIcon(o, "ikonka", {0, 1}, {15, -12}, ikona, icons::ForShopItem(item->encryptedPrefs));
+        if (!item->ikonka->sprite) {
+            item->ikonka->sprite = std::make_shared<Sprite>();
+            item->ikonka->sprite->name = e.name;
+            item->ikonka->color = kPruh;
+        }
+        const float vyskaPopisku = stat ? 36 : 64;
+        Text("textPopisek", o, {0, 1}, {x, -8}, {sirka, vyskaPopisku}, item->popisek, stat ? 28 : 27,
+             TextAnchor::MiddleLeft);
+        const float y = -10 - vyskaPopisku;
+        item->textHodnota =
+            Text("textHodnota", o, {0, 1}, {x, y}, {sirka - 130, 42}, "", 32, TextAnchor::MiddleLeft, kPruh);
+        item->textCasZbyvajici =
+            Text("textCasZbyvajici", o, {1, 1}, {-15, y}, {120, 42}, "", 30, TextAnchor::MiddleRight);
+        item->imageProgress = Pruh("imageProgress", o, {0.5f, 0}, {0, 12}, {velikost.x - 30, 16});
         item->panelKupovani = PanelKupovani();
         polozky.push_back(item);
         if (stat) statyZbrane.emplace_back(item);
@@ -377,22 +426,24 @@ void BuildMenuScene(const GameData& data) {
         if (item->encryptedPrefs == Keys::Thermal) prvni->thermal = item;
     }
 
-    // The weapon display.
-    SceneObject* displej = Prvek("ShopZbran", upgrade, {0, 1}, {870, -250}, {560, 560}, kPanel);
-    RectTransform::Of(*displej).SetPivot({0, 1});
+    // The weapon display, between the columns.
+    SceneObject* displej = Prvek("ShopZbran", upgrade, {0.5f, 1}, {190, kHorniOkraj}, {560, 560}, kPanel);
     auto* shopZbran = displej->AddComponent<ShopZbran>();
     shopZbran->shopPolozkaZbran = statyZbrane;
     for (ZbranParametry* z : zbrane) shopZbran->zbranParametry.emplace_back(z);
     shopZbran->textNazevZbrane = Text("textNazevZbrane", displej, {0.5f, 1}, {0, -20}, {400, 90}, "", 60);
-    shopZbran->ikonka = Prvek("ikonka", displej, {0.5f, 0.5f}, {0, 30}, {380, 150}, {0.45f, 0.45f, 0.40f, 1})
-                            ->GetComponent<Image>();
+    shopZbran->ikonka = ui::AddIcon(displej, "ikonka", {0.5f, 0.5f}, {0, 30}, 340, nullptr, kZbran);
+    RectTransform::Of(shopZbran->ikonka->gameObject()).SetSizeDelta({340, 136});
     const Ref<ShopZbran> sz = shopZbran;
-    Tlacitko("ZmenZbranOffset", displej, {0, 0.5f}, {15, 30}, {90, 150}, "<", [sz] {
-        if (sz) sz->ZmenZbranOffset(-1);
-    });
-    Tlacitko("ZmenZbranOffset", displej, {1, 0.5f}, {-15, 30}, {90, 150}, ">", [sz] {
-        if (sz) sz->ZmenZbranOffset(1);
-    });
+    for (const auto& [kotva, x, popisek, posun] :
+         {std::tuple{glm::vec2{0, 0.5f}, 15.0f, "<", -1}, {glm::vec2{1, 0.5f}, -15.0f, ">", 1}}) {
+        const int smer = posun;
+        SceneObject* sipka =
+            Tlacitko("ZmenZbranOffset", displej, kotva, {x, 30}, {90, 150}, popisek, [sz, smer] {
+                if (sz) sz->ZmenZbranOffset(smer);
+            });
+        ZvukKliknuti(*sipka->GetComponent<Button>(), m);
+    }
     SceneObject* neniKoupena =
         Prvek("neniKoupenaIkonka", displej, {0.5f, 0.5f}, {0, -80}, {380, 60}, {0.55f, 0.10f, 0.08f, 1});
     ui::AddLabel(*ui::MakeFill("Popisek", neniKoupena), "NOT OWNED", 40, kText, TextAnchor::MiddleCenter,
@@ -407,7 +458,7 @@ void BuildMenuScene(const GameData& data) {
             if (m->misePanel) m->misePanel->SetActive(true);
         },
         kTlacitkoHlavni, 54);
-    Tlacitko("Zbrane", upgrade, {0, 1}, {870, -830}, {560, 110}, "WEAPONS", [m] {
+    Tlacitko("Zbrane", upgrade, {0.5f, 1}, {190, kHorniOkraj - 580}, {560, 110}, "WEAPONS", [m] {
         if (!m) return;
         m->OnUIClicked();
         if (m->upgradePanel) m->upgradePanel->SetActive(false);
@@ -420,13 +471,19 @@ void BuildMenuScene(const GameData& data) {
     menu->zbranePanel = zbranePanel;
     const int pocetZbrani = static_cast<int>(zbrane.size());
     for (int i = 0; i < pocetZbrani; ++i) {
+        // One card per weapon, between the bars: the name, the rifle, five statistics, the price and
+        // the buttons.
         const float x = (static_cast<float>(i) - (pocetZbrani - 1) / 2.0f) * 450;
         SceneObject* karta =
-            Prvek("KartaZbrane" + std::to_string(i), zbranePanel, {0.5f, 0.5f}, {x, 20}, {420, 760}, kPanel);
+            Prvek("KartaZbrane" + std::to_string(i), zbranePanel, {0.5f, 0.5f}, {x, 10}, {420, 800}, kPanel);
         auto* kup = karta->AddComponent<KupZbran>();
         kup->zbranParametry = zbrane[static_cast<std::size_t>(i)];
         kup->shopZbran = shopZbran;
-        kup->textNazevZbrane = Text("textNazevZbrane", karta, {0.5f, 1}, {0, -15}, {400, 80}, "", 54);
+        kup->textNazevZbrane = Text("textNazevZbrane", karta, {0.5f, 1}, {0, -12}, {400, 70}, "", 50);
+        SceneObject* puska = &ui::AddIcon(karta, "ikonka", {0.5f, 1}, {0, -88}, 110,
+                                          zbrane[static_cast<std::size_t>(i)]->ikonkaZbrane, kZbran)
+                                  ->gameObject();
+        RectTransform::Of(*puska).SetSizeDelta({300, 110});
         struct Stat {
             const char* nazev;
             const char* text;
@@ -442,31 +499,35 @@ void BuildMenuScene(const GameData& data) {
             {"RELOADING", "textReloading", "imageReloading", &KupZbran::textReloading,
              &KupZbran::imageReloading}};
         for (int s = 0; s < 5; ++s) {
-            const float y = -115 - s * 95.0f;
-            Text(std::string("Nazev") + std::to_string(s), karta, {0, 1}, {20, y}, {250, 50}, staty[s].nazev,
-                 30, TextAnchor::MiddleLeft);
-            kup->*staty[s].t = Text(staty[s].text, karta, {1, 1}, {-20, y}, {140, 50}, "", 30,
+            const float y = -210 - s * 68.0f;
+            Text(std::string("Nazev") + std::to_string(s), karta, {0, 1}, {20, y}, {250, 40}, staty[s].nazev,
+                 28, TextAnchor::MiddleLeft);
+            kup->*staty[s].t = Text(staty[s].text, karta, {1, 1}, {-20, y}, {140, 40}, "", 28,
                                     TextAnchor::MiddleRight, kPruh);
-            kup->*staty[s].b = Pruh(staty[s].image, karta, {0.5f, 1}, {0, y - 55}, {380, 16});
+            kup->*staty[s].b = Pruh(staty[s].image, karta, {0.5f, 1}, {0, y - 44}, {380, 14});
         }
+        // The gold price beside a coin, over the buy control (the coin goes with the control).
         kup->cena =
-            Text("cena", karta, {0.5f, 0}, {0, 140}, {400, 60}, "", 44, TextAnchor::MiddleCenter, kZlato);
+            Text("cena", karta, {0.5f, 0}, {140, 138}, {300, 60}, "", 44, TextAnchor::MiddleLeft, kZlato);
         const Ref<KupZbran> k = kup;
         // An owned weapon's card opens the upgrade panel for it; the buy control covers it until then.
-        Tlacitko("NastavZbran", karta, {0.5f, 0}, {0, 20}, {380, 110}, "UPGRADE", [k] {
-            if (k) k->NastavZbran();
-        });
+        SceneObject* upgradeTlacitko =
+            Tlacitko("NastavZbran", karta, {0.5f, 0}, {0, 20}, {380, 110}, "UPGRADE", [k] {
+                if (k) k->NastavZbran();
+            });
+        ZvukKliknuti(*upgradeTlacitko->GetComponent<Button>(), m);
         SceneObject* koupeni = ui::MakeElement("koupeni", karta, {0.5f, 0}, {0, 20}, {380, 110});
         Tlacitko(
             "Kup", koupeni, {0.5f, 0.5f}, {0, 0}, {380, 110}, "BUY",
             [k] {
                 if (k) k->Kup();
             },
-            {0.45f, 0.36f, 0.10f, 1}, 54);
+            ui::kGoldButton, 54);
+        ui::AddIcon(koupeni, "ikona", {0.5f, 1}, {-44, 64}, 52, icons::GoldCoin(), kZlato);
         kup->koupeni = koupeni;
     }
-    SceneObject* spodni =
-        Prvek("shopSpodniLista", canvas, {0.5f, 0}, {0, 0}, {1920, 130}, {0.06f, 0.07f, 0.06f, 0.95f});
+    SceneObject* spodni = ui::MakeEdge("shopSpodniLista", canvas, ui::Side::Bottom, 130);
+    ui::AddImage(*spodni, kLista);
     menu->shopSpodniLista = spodni;
     zpet(spodni, {0, 0.5f}, {30, 0}, [](Menu& menu) {
         if (menu.zbranePanel) menu.zbranePanel->SetActive(false);
@@ -482,34 +543,30 @@ void BuildMenuScene(const GameData& data) {
         if (menu.misePanel) menu.misePanel->SetActive(false);
         if (menu.upgradePanel) menu.upgradePanel->SetActive(true);
     });
-    std::vector<SpritePtr> hlavy;
-    for (int i = 0; i < 3; ++i) {
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = "hlava" + std::to_string(i);
-        hlavy.push_back(sprite);
-    }
+    const std::vector<SpritePtr> hlavy = {icons::Soldier(0), icons::Soldier(1), icons::Soldier(2)};
     for (int i = 0; i < kPocetKaretMisi; ++i) {
         const float x = (static_cast<float>(i) - (kPocetKaretMisi - 1) / 2.0f) * 600;
         SceneObject* karta =
             Prvek("MissionCard" + std::to_string(i), mise, {0.5f, 0.5f}, {x, -60}, {560, 720}, kPanel);
         auto* play = karta->AddComponent<MissionPlay>();
         play->hlavy = hlavy;
-        play->obrazekMise =
-            Prvek("obrazekMise", karta, {0.5f, 1}, {0, -20}, {520, 250}, {0.38f, 0.42f, 0.34f, 1})
-                ->GetComponent<Image>();
+        // The mission's picture on a field of its own.
+        Prvek("obrazekPozadi", karta, {0.5f, 1}, {0, -20}, {520, 250}, {0.30f, 0.35f, 0.27f, 1});
+        play->obrazekMise = ui::AddIcon(karta, "obrazekMise", {0.5f, 1}, {0, -25}, 240, nullptr);
         play->textPopis = Text("textPopis", karta, {0.5f, 1}, {0, -290}, {520, 150}, "", 36);
-        auto odmena = [&](const char* image, const char* text, glm::vec2 pos, glm::vec4 barva,
-                          Ref<SceneObject>& io, Ref<TextLabel>& to) {
+        auto odmena = [&](const char* image, const char* text, glm::vec2 pos, const SpritePtr& ikona,
+                          glm::vec4 barva, Ref<SceneObject>& io, Ref<TextLabel>& to) {
             SceneObject* o = ui::MakeElement(image, karta, {0.5f, 0}, pos, {160, 120});
-            Prvek("ikona", o, {0.5f, 1}, {0, 0}, {60, 60}, barva);
+            ui::AddIcon(o, "ikona", {0.5f, 1}, {0, 0}, 60, ikona, barva);
             to = Text(text, o, {0.5f, 0}, {0, 0}, {160, 55}, "", 40, TextAnchor::MiddleCenter, barva);
             io = o;
         };
-        odmena("imageNormal", "textRewardNormal", {-175, 160}, kDogtag, play->imageNormal,
+        odmena("imageNormal", "textRewardNormal", {-175, 160}, icons::DogTag(), kDogtag, play->imageNormal,
                play->textRewardNormal);
-        odmena("imageGold", "textRewardGold", {0, 160}, kZlato, play->imageGold, play->textRewardGold);
-        odmena("imageVrtulnik", "textRewardVrtulnik", {175, 160}, {0.6f, 0.8f, 0.6f, 1}, play->imageVrtulnik,
-               play->textRewardVrtulnik);
+        odmena("imageGold", "textRewardGold", {0, 160}, icons::GoldCoin(), kZlato, play->imageGold,
+               play->textRewardGold);
+        odmena("imageVrtulnik", "textRewardVrtulnik", {175, 160}, icons::Rocket(), icons::kSupportColor,
+               play->imageVrtulnik, play->textRewardVrtulnik);
         const Ref<MissionPlay> p = play;
         Tlacitko(
             "PustMisi", karta, {0.5f, 0}, {0, 25}, {460, 110}, "PLAY",
@@ -528,16 +585,16 @@ void BuildMenuScene(const GameData& data) {
         if (menu.hlavniPanel) menu.hlavniPanel->SetActive(true);
     });
     Text("Hudba", moznosti, {0.5f, 0.5f}, {-330, 220}, {420, 100}, "MUSIC", 54, TextAnchor::MiddleLeft);
-    SceneObject* musicOn = ui::MakeElement("optionsMusicOn", moznosti, {0.5f, 0.5f}, {220, 220}, {300, 100});
-    Tlacitko("OnMusicClicked", musicOn, {0.5f, 0.5f}, {0, 0}, {300, 100}, "ON",
+    SceneObject* musicOn = ui::MakeElement("optionsMusicOn", moznosti, {0.5f, 0.5f}, {220, 220}, {460, 100});
+    Tlacitko("OnMusicClicked", musicOn, {0.5f, 0.5f}, {0, 0}, {460, 100}, "ON",
              [m] {
                  if (m) m->OnMusicClicked(false);
              },
              {0.20f, 0.45f, 0.20f, 1});
     menu->optionsMusicOn = musicOn;
     SceneObject* musicOff =
-        ui::MakeElement("optionsMusicOff", moznosti, {0.5f, 0.5f}, {220, 220}, {300, 100});
-    Tlacitko("OnMusicClicked", musicOff, {0.5f, 0.5f}, {0, 0}, {300, 100}, "OFF",
+        ui::MakeElement("optionsMusicOff", moznosti, {0.5f, 0.5f}, {220, 220}, {460, 100});
+    Tlacitko("OnMusicClicked", musicOff, {0.5f, 0.5f}, {0, 0}, {460, 100}, "OFF",
              [m] {
                  if (m) m->OnMusicClicked(true);
              },
@@ -586,18 +643,19 @@ void BuildMenuScene(const GameData& data) {
                   {"OnYoutubeClicked", "YOUTUBE", &SocialButtons::OnYoutubeClicked}};
     for (int i = 0; i < 4; ++i) {
         const auto fn = odkazy[i].fn;
-        Tlacitko(
+        SceneObject* odkaz = Tlacitko(
             odkazy[i].handler, social, {0.5f, 0.5f}, {(i - 1.5f) * 350, 0}, {320, 110}, odkazy[i].popisek,
             [s, fn] {
                 if (s) (s.Get()->*fn)();
             },
             {0.22f, 0.26f, 0.34f, 1}, 40);
+        ZvukKliknuti(*odkaz->GetComponent<Button>(), m);
     }
 
     MessageBox(canvas);
 
-    SceneObject* loading =
-        Prvek("loadingPanel", canvas, {0.5f, 0.5f}, {0, 0}, {1920, 1080}, {0.03f, 0.03f, 0.03f, 1});
+    SceneObject* loading = ui::MakeFill("loadingPanel", canvas);
+    ui::AddImage(*loading, {0.03f, 0.03f, 0.03f, 1});
     ui::AddLabel(*ui::MakeFill("Popisek", loading), "LOADING...", 80, kText, TextAnchor::MiddleCenter, true);
     menu->loadingPanel = loading;
 

@@ -1,8 +1,8 @@
 #include "content/ScopeHud.h"
 
-#include <cmath>
 #include <string>
 
+#include "content/Icons.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
@@ -12,7 +12,6 @@
 #include "platform/render/ColorGrading.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -37,11 +36,26 @@ constexpr float kNabijeniNadechu = 6;    // s for the breath gauge to refill
 constexpr float kVybijeniTermovize = 8;  // s one use of thermal vision lasts
 constexpr glm::vec4 kLaserColor{1, 0.15f, 0.1f, 0.8f};
 
-// A button named after its handler, filling its container (the container keeps its caption).
+// A button named after its handler, filling its container (the container keeps its caption). A press
+// lights up the container, the part that shows.
 Button* HandlerButton(std::string name, SceneObject& container) {
     SceneObject* o = ui::MakeFill(std::move(name), &container);
     ui::AddImage(*o, glm::vec4(0), true);
-    return o->AddComponent<Button>();
+    auto* button = o->AddComponent<Button>();
+    if (auto* image = container.GetComponent<Image>()) button->targetGraphic = image;
+    ui::ShowPress(*button);
+    return button;
+}
+
+// The aid's icon at the top of its button, and the caption (or read-out) `text` moved under it, above
+// the gauge's place.
+void IconAbove(SceneObject& container, SceneObject* text, const SpritePtr& icon) {
+    ui::AddIcon(&container, "Ikona", {0.5f, 1}, {0, -12}, 58, icon);
+    if (!text) return;
+    RectTransform& r = RectTransform::Of(*text);
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetOffsetMin({0, 30});
+    r.SetOffsetMax({0, -74});
 }
 
 // A gauge along the bottom of its container: a filled bar moved by a GUIFillAmount.
@@ -60,22 +74,6 @@ GUIFillAmount* Gauge(std::string name, SceneObject& container) {
     return fill;
 }
 
-// An arrow pointing up: a shaft and a head, white on clear.
-SpritePtr ArrowSprite() {
-    constexpr int n = 64;
-    TexturePtr t = Texture::Solid(n, n, 0x00000000u, "vitrSipka");
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const float cx = std::abs(x - (n - 1) * 0.5f);
-            const bool shaft = y < 40 && cx < 5;
-            const bool head = y >= 36 && cx < (n - 1 - y) * 0.9f;
-            if (shaft || head) t->SetPixel(x, y, 0xFFFFFFFFu);
-        }
-    }
-    t->Touch();
-    return Sprite::FromTexture(t, "vitrSipka");
-}
-
 void BuildZoom(SceneObject& player) {
     auto* zoom = player.GetComponent<Zoom>();
     if (!zoom || !zoom->buttonZoom) return;
@@ -86,6 +84,7 @@ void BuildZoom(SceneObject& player) {
     if (SceneObject* caption = container.FindChild("Popisek")) caption->SetActive(false);
     SceneObject* text = ui::MakeFill("fovText", &container);
     zoom->fovText = ui::AddLabel(*text, "ZOOM 1", 30, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    IconAbove(container, text, icons::Magnifier());
 
     // A vertical slider left of the aids' column, from the top of the zoom box down to the breath box.
     SceneObject* s = ui::MakeElement("sliderZoom", &container, {0, 1}, {-24, 0}, {70, 360});
@@ -100,6 +99,8 @@ void BuildZoom(SceneObject& player) {
     slider->direction = Slider::Direction::BottomToTop;
     slider->fillRect = &RectTransform::Of(*fill);
     slider->handleRect = &RectTransform::Of(*handle);
+    slider->targetGraphic = handle->GetComponent<Image>();
+    ui::ShowPress(*slider);
     slider->onValueChanged.AddListener([ref = Ref<Zoom>(zoom)](float) {
         if (Zoom* z = ref.Get()) z->NastavZoom();
     });
@@ -121,19 +122,22 @@ void BuildNadech(SceneObject& player) {
         if (Nadech* n = ref.Get()) n->ZadrzDech();
     });
     nadech->vyplnNadechu = Gauge("vyplnNadechu", *nadech->buttonNadech);
+    IconAbove(*nadech->buttonNadech, nadech->buttonNadech->FindChild("Popisek"), icons::Lungs());
 }
 
 void BuildVitr(SceneObject& hud, SceneObject& player) {
     auto* vitr = player.GetComponent<Vitr>();
     if (!vitr) return;
-    // Below the objective line, at the left.
-    SceneObject* panel = ui::MakeElement("vitrPanel", &hud, {0, 1}, {40, -130}, {200, 200});
+    // At the left, under the team's health.
+    // The arrow turns with the wind: its square keeps clear of the caption and the number whichever
+    // way it points.
+    SceneObject* panel = ui::MakeElement("vitrPanel", &hud, {0, 1}, {30, -300}, {200, 214});
     ui::AddImage(*panel, {0, 0, 0, 0.35f});
     SceneObject* caption = ui::MakeElement("Popisek", panel, {0.5f, 1}, {0, -4}, {200, 36});
     ui::AddLabel(*caption, "WIND", 26, kPale, TextAnchor::MiddleCenter, true);
-    SceneObject* arrow = ui::MakeElement("vitrSipka", panel, {0.5f, 0.5f}, {0, -6}, {90, 90});
+    SceneObject* arrow = ui::MakeElement("vitrSipka", panel, {0.5f, 0.5f}, {0, 0}, {70, 70});
     ui::AddImage(*arrow, kPale);
-    arrow->GetComponent<Image>()->sprite = ArrowSprite();
+    arrow->GetComponent<Image>()->sprite = icons::WindArrow();
     SceneObject* number = ui::MakeElement("vitrSipkaText", panel, {0.5f, 0}, {0, 6}, {200, 40});
     vitr->vitrSipkaText = ui::AddLabel(*number, "0", 30, glm::vec4(1), TextAnchor::MiddleCenter, true);
     vitr->vitrPanel = panel;
@@ -159,6 +163,8 @@ void BuildTermovize(SceneObject& player) {
             if (Termovize* t = ref.Get()) t->ZapniTermovizi();
         });
     termovize->vyplnTermovize = Gauge("vyplnTermovize", *termovize->buttonTermovize);
+    IconAbove(*termovize->buttonTermovize, termovize->buttonTermovize->FindChild("Popisek"),
+              icons::ThermalEye());
 }
 
 void BuildLaser(SceneObject& player) {

@@ -1,8 +1,10 @@
 #include "content/TeamHud.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "content/Icons.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "enemies/Enemy.h"
@@ -96,13 +98,15 @@ void BuildHealth(SceneObject& hud, Zivoty& zivoty) {
     zivoty.ublizeniKraje = getter;
     const struct {
         const char* name;
-        glm::vec2 anchor, size;
-    } edges[] = {{"Horni", {0.5f, 1}, {1920, 90}},
-                 {"Dolni", {0.5f, 0}, {1920, 90}},
-                 {"Leva", {0, 0.5f}, {110, 1080}},
-                 {"Prava", {1, 0.5f}, {110, 1080}}};
+        ui::Side side;
+        float depth;
+    } edges[] = {{"Horni", ui::Side::Top, 90},
+                 {"Dolni", ui::Side::Bottom, 90},
+                 {"Leva", ui::Side::Left, 110},
+                 {"Prava", ui::Side::Right, 110}};
     for (const auto& e : edges) {
-        SceneObject* o = Element(e.name, kraje, e.anchor, {0, 0}, e.size, {0.7f, 0, 0, 0});
+        SceneObject* o = ui::MakeEdge(e.name, kraje, e.side, e.depth);
+        ui::AddImage(*o, {0.7f, 0, 0, 0});
         o->AddComponent<GUIPruhlednostSetter>()->pruhlednostGetter = getter;
     }
 }
@@ -163,12 +167,16 @@ void BuildStrike(SceneObject& hud, SceneObject& player) {
     auto* utok = player.AddComponent<LeteckyUtok>();
     SceneObject* button = ui::MakeElement("SpustLeteckyUtok", &hud, {1, 0}, {-40, 780}, {180, 150});
     ui::AddImage(*button, {0.1f, 0.12f, 0.1f, 0.55f}, true);
-    button->AddComponent<Button>()->onClick.AddListener([ref = Ref<LeteckyUtok>(utok)] {
+    auto* b = button->AddComponent<Button>();
+    b->onClick.AddListener([ref = Ref<LeteckyUtok>(utok)] {
         if (LeteckyUtok* u = ref.Get()) u->SpustLeteckyUtok();
     });
-    Label("Popisek", button, {0.5f, 1}, {0, -10}, {170, 60}, "STRIKE", 26);
-    SceneObject* counter = ui::MakeElement("guiNastavText", button, {0.5f, 0}, {0, 14}, {170, 60});
-    ui::AddLabel(*counter, "0", 40, kAmber, TextAnchor::MiddleCenter, true);
+    ui::ShowPress(*b);
+    // The caption at the top; the rocket and the strikes left under it.
+    Label("Popisek", button, {0.5f, 1}, {0, -10}, {170, 44}, "STRIKE", 26);
+    ui::AddIcon(button, "Ikona", {0.5f, 0}, {-38, 22}, 60, icons::Rocket(), icons::kSupportColor);
+    SceneObject* counter = ui::MakeElement("guiNastavText", button, {0.5f, 0}, {34, 20}, {90, 64});
+    ui::AddLabel(*counter, "0", 44, kAmber, TextAnchor::MiddleCenter, true);
     auto* text = counter->AddComponent<GUINastavText>();
     text->typPromenne = GUINastavText::TypPromenne::Float;
     text->encryptedPrefs = std::string(Keys::Support);
@@ -184,13 +192,13 @@ void BuildStrike(SceneObject& hud, SceneObject& player) {
 // ---- icons
 
 ObjectTemplate IkonkaVarovani() {
-    return ObjectTemplate{"ikonkaVarovani", [](SceneObject& root) {
-                              ui::AddImage(root, {0, 0, 0, 0});
-                              RectTransform::Of(root).SetSizeDelta({70, 70});
-                              Element("Trojuhelnik", &root, {0.5f, 0.5f}, {0, 0}, {60, 60}, kRed);
-                              Label("Vykricnik", &root, {0.5f, 0.5f}, {0, 0}, {60, 60}, "!", 48);
-                              root.AddComponent<GUISledujObjekt>();
-                          }};
+    return ObjectTemplate{
+        "ikonkaVarovani", [](SceneObject& root) {
+            ui::AddImage(root, {0, 0, 0, 0});
+            RectTransform::Of(root).SetSizeDelta({70, 70});
+            ui::AddIcon(&root, "Trojuhelnik", {0.5f, 0.5f}, {0, 0}, 70, icons::Warning(), kRed);
+            root.AddComponent<GUISledujObjekt>();
+        }};
 }
 
 ObjectTemplate DetekceIkonka() {
@@ -209,16 +217,25 @@ ObjectTemplate DetekceIkonka() {
             image->fillMethod = Image::FillMethod::Horizontal;
             image->SetFillAmount(0);
             ikonka->ukazatelDetekce = image;
+            ui::AddIcon(panel, "Ikona", {0, 0.5f}, {-46, 0}, 40, icons::Eye(), kAmber);
+            // The kinds: a plate as wide as its text, with a helmet (an officer's star) before it.
             const std::pair<const char*, const char*> kinds[] = {
                 {"typNikdo", "ENEMY"}, {"typA", "A"}, {"typB", "B"},
                 {"typC", "C"},         {"typD", "D"}, {"typOfficer", "OFFICER"}};
             Ref<SceneObject>* fields[] = {&ikonka->typNikdo, &ikonka->typA, &ikonka->typB,
                                           &ikonka->typC,     &ikonka->typD, &ikonka->typOfficer};
             for (std::size_t i = 0; i < 6; ++i) {
-                TextLabel* l = Label(kinds[i].first, &root, {0.5f, 0.5f}, {0, 0}, {200, 60}, kinds[i].second,
-                                     36, kAmber);
-                l->gameObject().SetActive(false);
-                *fields[i] = &l->gameObject();
+                SceneObject* deska = Element(kinds[i].first, &root, {0.5f, 0.5f}, {0, 0}, {200, 56}, kPanel);
+                TextLabel* l =
+                    Label("Text", deska, {0, 0.5f}, {56, 0}, {200, 56}, kinds[i].second, 34, kAmber);
+                l->alignment = TextAnchor::MiddleLeft;
+                const float sirka = std::ceil(l->preferredWidth()) + 4;
+                RectTransform::Of(l->gameObject()).SetSizeDelta({sirka, 56});
+                RectTransform::Of(*deska).SetSizeDelta({56 + sirka + 14, 56});
+                ui::AddIcon(deska, "Ikona", {0, 0.5f}, {10, 0}, 40, i == 5 ? icons::Star() : icons::Helmet(),
+                            kAmber);
+                deska->SetActive(false);
+                *fields[i] = deska;
             }
             auto out = std::make_shared<AnimationClip>("AnimaceIkonkyOut");
             out->Add("", AnimProperty::LocalScaleX, AnimationCurve::Linear(0, 1, 0.5f, 0));
@@ -233,8 +250,11 @@ void BuildHitMarker(SceneObject& hud, Ovladani& ovladani) {
     SceneObject* marker = ui::MakeElement("guiZasahIkonka", &hud, {0.5f, 0.5f}, {330, 120}, {360, 240});
     auto* z = marker->AddComponent<GUIZasahIkonka>();
     SceneObject* lebka =
-        Element("lebkaIkonka", marker, {0.5f, 1}, {0, 0}, {70, 70}, {0.92f, 0.92f, 0.88f, 1});
-    SceneObject* zlata = Element("zlataIkonka", marker, {0.5f, 1}, {0, 0}, {70, 70}, {1, 0.8f, 0.15f, 1});
+        &ui::AddIcon(marker, "lebkaIkonka", {0.5f, 1}, {0, 0}, 70, icons::Skull(), {0.92f, 0.92f, 0.88f, 1})
+             ->gameObject();
+    SceneObject* zlata =
+        &ui::AddIcon(marker, "zlataIkonka", {0.5f, 1}, {0, 0}, 70, icons::GoldCoin(), icons::kGoldColor)
+             ->gameObject();
     lebka->SetActive(false);
     zlata->SetActive(false);
     z->lebkaIkonka = lebka;

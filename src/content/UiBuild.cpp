@@ -1,16 +1,43 @@
 #include "content/UiBuild.h"
 
+#include <algorithm>
+
+#include "platform/core/Component.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Selectable.h"
 
 namespace rl::ui {
+namespace {
+
+// Matches the reference's height on screens at least as wide as 16:9 and its width on narrower
+// ones: the canvas then holds the whole reference rectangle. Follows the screen while it changes.
+class CanvasFit : public Component {
+public:
+    void OnCreate() override { Fit(); }
+    void OnUpdate() override { Fit(); }
+
+private:
+    void Fit() {
+        Canvas* canvas = GetComponent<Canvas>();
+        if (!canvas) return;
+        const float screen = static_cast<float>(Screen::width()) * canvas->referenceResolution.y;
+        const float reference = static_cast<float>(Screen::height()) * canvas->referenceResolution.x;
+        canvas->matchWidthOrHeight = screen >= reference ? 1.0f : 0.0f;
+    }
+};
+
+}  // namespace
 
 SceneObject* MakeCanvas(std::string name, int sortingOrder) {
     SceneObject* o = CreateObject(std::move(name));
     RectTransform::Of(*o);
     o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    o->AddComponent<CanvasFit>();
     return o;
 }
 
@@ -31,6 +58,23 @@ SceneObject* MakeFill(std::string name, SceneObject* parent) {
     return o;
 }
 
+SceneObject* MakeEdge(std::string name, SceneObject* parent, Side side, float thickness) {
+    SceneObject* o = CreateObject(std::move(name), parent);
+    RectTransform& r = RectTransform::Of(*o);
+    const bool across = side == Side::Top || side == Side::Bottom;
+    const glm::vec2 mn = side == Side::Top     ? glm::vec2{0, 1}
+                         : side == Side::Right ? glm::vec2{1, 0}
+                                               : glm::vec2{0, 0};
+    const glm::vec2 mx = side == Side::Bottom ? glm::vec2{1, 0}
+                         : side == Side::Left ? glm::vec2{0, 1}
+                                              : glm::vec2{1, 1};
+    r.SetAnchors(mn, mx);
+    r.SetPivot((mn + mx) * 0.5f);
+    r.SetSizeDelta(across ? glm::vec2{0, thickness} : glm::vec2{thickness, 0});
+    r.SetAnchoredPosition({0, 0});
+    return o;
+}
+
 void AddImage(SceneObject& o, glm::vec4 color, bool takesTouches) {
     auto* image = o.AddComponent<Image>();
     image->color = color;
@@ -47,6 +91,28 @@ TextLabel* AddLabel(SceneObject& o, std::string text, float fontSize, glm::vec4 
     label->bold = bold;
     label->raycastTarget = false;
     return label;
+}
+
+Image* AddIcon(SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position, float size,
+               const SpritePtr& sprite, glm::vec4 color) {
+    SceneObject* o = MakeElement(std::move(name), parent, anchor, position, {size, size});
+    auto* image = o->AddComponent<Image>();
+    image->color = color;
+    image->raycastTarget = false;
+    image->sprite = sprite;
+    image->preserveAspect = true;
+    return image;
+}
+
+void ShowPress(Selectable& control) {
+    const Graphic* g = control.graphic();
+    if (!g) return;
+    const glm::vec4 c = g->color;
+    // Brighter by at least a sixth of full white, and less see-through.
+    const float luminance = std::max(0.02f, 0.3f * c.x + 0.59f * c.y + 0.11f * c.z);
+    const float lift = std::max(1.45f, (luminance + 0.16f) / luminance);
+    const float alpha = c.w > 0 ? std::min(1.0f, c.w + 0.25f) / c.w : 1.0f;
+    control.pressedColor = {lift, lift, lift, alpha};
 }
 
 }  // namespace rl::ui

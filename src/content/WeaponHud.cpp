@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Icons.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
@@ -36,12 +37,13 @@ constexpr float kSwayScale = 3;     // sway scale before the handling stat is ta
 constexpr int kKrokCitlivosti = 5;  // sensitivity step of the minus and plus buttons
 
 template <class T, class F>
-Button* AddButton(SceneObject& o, T* target, F call) {
-    ui::AddImage(o, kButtonColor, true);
+Button* AddButton(SceneObject& o, T* target, F call, glm::vec4 color = kButtonColor) {
+    ui::AddImage(o, color, true);
     auto* b = o.AddComponent<Button>();
     b->onClick.AddListener([ref = Ref<T>(target), call] {
         if (T* t = ref.Get()) call(*t);
     });
+    ui::ShowPress(*b);
     return b;
 }
 
@@ -171,8 +173,10 @@ void BuildWeaponHud(SceneObject& hud, SceneObject& player) {
     Caption(rizeny, "GUIDED", 26);
     strileni->imageNabijeniRizeny = Gauge("imageNabijeniRizeny", rizeny, {0.5f, 0}, {0, -22}, {150, 12});
     strileni->imageFireRate = Gauge("imageFireRate", fire, {0.5f, 0}, {0, -22}, {230, 12});
-    SceneObject* naboje = ui::MakeElement("textPocetNaboju", &hud, {1, 0}, {-50, 232}, {200, 56});
+    // The rounds left, after a cartridge, at the top of the fire button.
+    SceneObject* naboje = ui::MakeElement("textPocetNaboju", &hud, {1, 0}, {-54, 208}, {80, 56});
     strileni->textPocetNaboju = ui::AddLabel(*naboje, "0", 44, glm::vec4(1), TextAnchor::MiddleRight, true);
+    ui::AddIcon(&hud, "ikonaNaboju", {1, 0}, {-138, 210}, 52, icons::Bullet());
 
     SceneObject* nabijeni = ui::MakeElement("nabijeniPanel", &hud, {0.5f, 0.5f}, {0, -190}, {420, 90});
     ui::AddImage(*nabijeni, {0, 0, 0, 0.5f});
@@ -199,18 +203,20 @@ void BuildWeaponHud(SceneObject& hud, SceneObject& player) {
     // Sensitivity on the pause panel (or the HUD when there is none).
     SceneObject* kam = ingameUI && ingameUI->pauzaPanel ? ingameUI->pauzaPanel.Get() : &hud;
     SceneObject* radek = ui::MakeElement("Citlivost", kam, {0.5f, 0}, {0, 190}, {520, 90});
-    ui::AddLabel(*ui::MakeElement("Nadpis", radek, {0, 0.5f}, {0, 0}, {220, 80}), "AIM", 36, glm::vec4(1),
+    ui::AddLabel(*ui::MakeElement("Nadpis", radek, {0, 0.5f}, {0, 0}, {220, 80}), "AIM", 36, ui::kText,
                  TextAnchor::MiddleLeft, true);
     SceneObject* minus = ui::MakeElement("NastaveniCitlivostMinus", radek, {0.5f, 0.5f}, {-40, 0}, {90, 80});
-    AddButton(*minus, ovladani, [](Ovladani& o) { o.NastaveniCitlivost(-kKrokCitlivosti); });
+    AddButton(
+        *minus, ovladani, [](Ovladani& o) { o.NastaveniCitlivost(-kKrokCitlivosti); }, ui::kButton);
     Caption(minus, "-", 44);
     SceneObject* hodnota = ui::MakeElement("textCitlivosti", radek, {0.5f, 0.5f}, {70, 0}, {110, 80});
-    ui::AddLabel(*hodnota, "", 40, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    ui::AddLabel(*hodnota, "", 40, ui::kText, TextAnchor::MiddleCenter, true);
     auto* nastav = hodnota->AddComponent<GUINastavText>();
     nastav->plainPrefs = std::string(Keys::NastaveniCitlivost);
     ovladani->textCitlivosti = nastav;
     SceneObject* plus = ui::MakeElement("NastaveniCitlivostPlus", radek, {0.5f, 0.5f}, {180, 0}, {90, 80});
-    AddButton(*plus, ovladani, [](Ovladani& o) { o.NastaveniCitlivost(kKrokCitlivosti); });
+    AddButton(
+        *plus, ovladani, [](Ovladani& o) { o.NastaveniCitlivost(kKrokCitlivosti); }, ui::kButton);
     Caption(plus, "+", 44);
 }
 

@@ -1,0 +1,448 @@
+// [content][Layout] Every screen of the game, built from the real scenes at a desktop's 1280 x 720, at
+// a phone's 2400 x 1080 and at a tablet's 1024 x 768: no text is cut (every line shown, no word broken,
+// the letters inside their label's rectangle and on the screen), every icon is on the screen, and no two
+// texts, nor a text and an icon, of one layer of the screen cover each other. A layer is a canvas, or a
+// window that opens over it (a purchase panel, the message box); what something opaque drawn later
+// covers does not show; the markers that follow enemies are checked on their own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "enemies/Enemy.h"
+#include "enemies/GUIDetekceIkonka.h"
+#include "enemies/GUISledujObjekt.h"
+#include "enemies/GUIZasahIkonka.h"
+#include "foundation/GUIDialog.h"
+#include "mission/MissionPlay.h"
+#include "platform/core/Clock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiSystem.h"
+#include "progress/EncryptedPrefs.h"
+#include "progress/Menu.h"
+#include "progress/PridavaniPanel.h"
+#include "progress/ShopObecny.h"
+#include "progress/ShopSpolecne.h"
+#include "support/LevelFixture.h"
+#include "weapon/Mireni.h"
+#include "weapon/Ovladani.h"
+#include "weapon/Strileni.h"
+
+namespace rltest {
+namespace {
+
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+
+// Screen pixels; tiny overlaps from rounding do not count.
+constexpr float kSlack = 1.5f;
+
+std::string PathOf(const rl::SceneObject& o) {
+    std::string path = o.name;
+    for (const rl::Transform* t = o.transform().parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
+    return path;
+}
+
+bool Visible(const rl::Graphic& g) {
+    if (!g.isActiveAndEnabled() || g.color.w <= 0.01f) return false;
+    for (const rl::Transform* t = &g.transform(); t; t = t->parent())
+        for (const rl::UiGroup* group : t->gameObject().GetComponents<rl::UiGroup>())
+            if (group->enabled() && group->alpha <= 0.01f) return false;
+    return true;
+}
+
+// The layer an element belongs to: the window it opens in, or its canvas.
+const rl::SceneObject* LayerOf(const rl::SceneObject& o) {
+    const rl::SceneObject* root = &o;
+    for (const rl::Transform* t = &o.transform(); t; t = t->parent()) {
+        const rl::SceneObject& a = t->gameObject();
+        if (a.GetComponent<rl::PridavaniPanel>() || a.GetComponent<rl::GUIDialog>()) return &a;
+        root = &a;
+    }
+    return root;
+}
+
+// Whether an element follows something in the world (an enemy's marker): it may lie over anything.
+bool FollowsTheWorld(const rl::SceneObject& o) {
+    for (const rl::Transform* t = &o.transform(); t; t = t->parent())
+        if (const auto* f = t->gameObject().GetComponent<rl::GUISledujObjekt>(); f && f->enabled())
+            return true;
+    return false;
+}
+
+// A rectangle of the element's local units (relative to its pivot) on the screen.
+rl::UiRect ToScreen(const rl::RectTransform& rt, rl::UiRect local) {
+    const rl::UiRect r = rt.rect();
+    const auto c = rt.ScreenCorners();  // lower-left, upper-left, upper-right, lower-right
+    auto at = [&](glm::vec2 p) {
+        const glm::vec2 uv = (p - r.min()) / glm::max(r.size(), glm::vec2(1e-6f));
+        return c[0] + uv.x * (c[3] - c[0]) + uv.y * (c[1] - c[0]);
+    };
+    const glm::vec2 a = at(local.min()), b = at(local.max());
+    const glm::vec2 mn = glm::min(a, b), mx = glm::max(a, b);
+    return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+}
+
+rl::UiRect Bounds(const rl::TextLayout& layout) {
+    glm::vec2 mn(1e9f), mx(-1e9f);
+    for (const auto& q : layout.quads) {
+        mn = glm::min(mn, q.min);
+        mx = glm::max(mx, q.max);
+    }
+    return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+}
+
+bool Inside(const rl::UiRect& inner, const rl::UiRect& outer, float slack) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.xMax() <= outer.xMax() + slack &&
+           inner.yMax() <= outer.yMax() + slack;
+}
+
+bool Overlap(const rl::UiRect& a, const rl::UiRect& b) {
+    return std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > kSlack &&
+           std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > kSlack;
+}
+
+// The first word that a wrapped layout breaks in the middle, if any: a line that ends where the text
+// goes on without a space.
+std::string BrokenWord(const rl::TextLabel& label, const rl::TextLayout& layout) {
+    std::u32string text;
+    for (const rl::TextRun& run : rl::ParseRichText(label.text, label.richText)) text += run.text;
+    std::erase(text, U'\r');
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const std::u32string& line = layout.lines[i].text;
+        at = text.find(line, at);
+        if (at == std::u32string::npos) return {};
+        at += line.size();
+        if (i + 1 < layout.lines.size() && at < text.size() && !line.empty() && text[at] != U' ' &&
+            text[at] != U'\t' && text[at] != U'\n') {
+            std::string out;
+            for (char32_t c : line) out += c < 128 ? static_cast<char>(c) : '?';
+            return out;
+        }
+    }
+    return {};
+}
+
+// The order in which the interface draws its objects: canvas by canvas, each depth first.
+std::vector<const rl::SceneObject*> DrawOrder() {
+    std::vector<const rl::SceneObject*> order;
+    std::function<void(const rl::Transform&)> visit = [&](const rl::Transform& t) {
+        if (!t.gameObject().activeInHierarchy()) return;
+        order.push_back(&t.gameObject());
+        for (const rl::Transform* c : t.children()) visit(*c);
+    };
+    for (const rl::Canvas* canvas : rl::UiSystem::Get().canvases()) visit(canvas->transform());
+    return order;
+}
+
+bool IsAncestor(const rl::SceneObject& a, const rl::SceneObject& of) {
+    for (const rl::Transform* t = of.transform().parent(); t; t = t->parent())
+        if (&t->gameObject() == &a) return true;
+    return false;
+}
+
+struct Shown {
+    std::string path;
+    rl::UiRect rect;  // screen pixels: the letters of a text, the rectangle of an icon
+    bool text = false;
+    const rl::SceneObject* layer = nullptr;
+    bool floating = false;
+};
+
+class ScreenLayout : public LevelFixture {
+protected:
+    void SetUp() override {
+        rl::Menu::ResetRegistrationForTests();
+        rl::GUIDialog::ResetRegistrationForTests();
+        LevelFixture::SetUp();
+    }
+    void TearDown() override {
+        LevelFixture::TearDown();
+        rl::Screen::SetSize(1280, 720);
+        rl::Menu::ResetRegistrationForTests();
+        rl::GUIDialog::ResetRegistrationForTests();
+        rl::Log::SetEnabled(true);  // the menu switches the log off
+    }
+
+    void OpenMenu(Size size) {
+        rl::Screen::SetSize(size.width, size.height);
+        Step();  // the start scene goes on to the menu, as in the game
+        ASSERT_EQ(world_->activeSceneName(), "Menu");
+        Step(2);
+    }
+    void OpenMission(Size size, const rl::ObjectTemplate& mission) {
+        rl::Screen::SetSize(size.width, size.height);
+        OpenLevel(mission);
+        StepSeconds(1);
+    }
+    rl::ObjectTemplate DataMission(std::string_view name) const {
+        for (const rl::MissionEntry& m : data_->missions.mise)
+            if (m.name == name) return rl::MissionTemplate(m);
+        ADD_FAILURE() << "no mission " << name;
+        return {};
+    }
+
+    void Click(std::string_view path) {
+        rl::SceneObject* o = world_->Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_NE(o->GetComponent<rl::Button>(), nullptr) << path;
+        EXPECT_TRUE(o->GetComponent<rl::Button>()->Click()) << path;
+        Step();
+    }
+
+    // What the screen shows now: its texts and its icons, less those that something opaque drawn after
+    // them hides (a control laid over another).
+    std::vector<Shown> Collect() {
+        rl::UiSystem::Get().Layout();
+        const std::vector<const rl::SceneObject*> order = DrawOrder();
+        auto drawnAt = [&](const rl::SceneObject& o) {
+            return std::find(order.begin(), order.end(), &o) - order.begin();
+        };
+        struct Cover {
+            const rl::SceneObject* object;
+            std::ptrdiff_t at;
+            rl::UiRect rect;
+        };
+        std::vector<Cover> covers;
+        for (rl::Image* image : world_->FindObjectsOfType<rl::Image>())
+            if (Visible(*image) && !image->sprite && image->color.w >= 0.9f)
+                covers.push_back({&image->gameObject(), drawnAt(image->gameObject()),
+                                  image->rectTransform()->ScreenRect()});
+        auto hidden = [&](const rl::SceneObject& o, const rl::UiRect& r) {
+            const std::ptrdiff_t at = drawnAt(o);
+            return std::any_of(covers.begin(), covers.end(), [&](const Cover& c) {
+                return c.at > at && !IsAncestor(*c.object, o) && Inside(r, c.rect, 0);
+            });
+        };
+        std::vector<Shown> out;
+        for (rl::TextLabel* label : world_->FindObjectsOfType<rl::TextLabel>()) {
+            if (!Visible(*label) || label->plainText().empty()) continue;
+            const rl::TextLayout& layout = label->layout();
+            if (layout.quads.empty()) continue;
+            const rl::UiRect r = ToScreen(*label->rectTransform(), Bounds(layout));
+            if (r.width < 1 || r.height < 1) continue;  // scaled away (a marker between its shows)
+            if (hidden(label->gameObject(), r)) continue;
+            out.push_back({PathOf(label->gameObject()), r, true, LayerOf(label->gameObject()),
+                           FollowsTheWorld(label->gameObject())});
+        }
+        for (rl::Image* image : world_->FindObjectsOfType<rl::Image>()) {
+            if (!Visible(*image) || !image->sprite || !image->sprite->texture) continue;
+            const rl::UiRect r = image->rectTransform()->ScreenRect();
+            if (r.width < 1 || r.height < 1 || hidden(image->gameObject(), r)) continue;
+            out.push_back({PathOf(image->gameObject()), r, false, LayerOf(image->gameObject()),
+                           FollowsTheWorld(image->gameObject())});
+        }
+        return out;
+    }
+
+    // Checks every text and icon shown now; `screen` names the case in failures. `mustShow`: ends of
+    // paths that the case is about, so that it cannot pass by showing nothing.
+    void CheckScreen(const std::string& screen, std::initializer_list<std::string_view> mustShow = {}) {
+        SCOPED_TRACE(screen + " at " + std::to_string(rl::Screen::width()) + "x" +
+                     std::to_string(rl::Screen::height()));
+        rl::UiSystem::Get().Layout();
+        const rl::UiRect display{0, 0, static_cast<float>(rl::Screen::width()),
+                                 static_cast<float>(rl::Screen::height())};
+        int texts = 0;
+        for (rl::TextLabel* label : world_->FindObjectsOfType<rl::TextLabel>()) {
+            if (!Visible(*label) || label->plainText().empty()) continue;
+            const rl::RectTransform* rt = label->rectTransform();
+            if (rt->ScreenRect().width < 1) continue;
+            ++texts;
+            const std::string path = PathOf(label->gameObject());
+            const rl::UiRect rect = rt->rect();
+            const bool wrap = label->horizontalOverflow == rl::HorizontalWrapMode::Wrap;
+            const rl::TextLayout all = label->Layout(rect, wrap, false);
+            const rl::TextLayout& shown = label->layout();
+            EXPECT_EQ(shown.lines.size(), all.lines.size())
+                << path << ": lines cut off \"" << label->text << "\"";
+            EXPECT_EQ(BrokenWord(*label, all), "") << path << ": a word broken in \"" << label->text << "\"";
+            EXPECT_TRUE(Inside(Bounds(shown), rect, 2))
+                << path << ": \"" << label->text << "\" spills out of its " << rect.width << " x "
+                << rect.height;
+            EXPECT_TRUE(Inside(ToScreen(*rt, Bounds(shown)), display, kSlack))
+                << path << ": \"" << label->text << "\" is off the screen";
+        }
+        EXPECT_GT(texts, 0) << "nothing shown";
+        const std::vector<Shown> shown = Collect();
+        for (const std::string_view end : mustShow)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&](const Shown& s) { return s.path.ends_with(end); }))
+                << end << " is not shown";
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!shown[i].text)
+                EXPECT_TRUE(Inside(shown[i].rect, display, kSlack)) << shown[i].path << " is off the screen";
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const Shown &a = shown[i], &b = shown[j];
+                if (a.layer != b.layer || a.floating || b.floating || (!a.text && !b.text)) continue;
+                EXPECT_FALSE(Overlap(a.rect, b.rect)) << a.path << " and " << b.path << " overlap";
+            }
+        }
+    }
+};
+
+TEST_F(ScreenLayout, MenuScreens) {
+    for (const Size size : kSizes) {
+        Restart();
+        // A player with large balances, some health to regain and the free gold still a day away, so
+        // that the widest texts show.
+        rl::EncryptedPrefs::SetInt(rl::Keys::MenaNormalni, 99999);
+        rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 9999);
+        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 42);
+        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty2, 57);
+        rl::EncryptedPrefs::SetString(rl::Keys::FreeGold, std::to_string(rl::Clock::UnixNow() + 86399));
+        OpenMenu(size);
+        rl::Menu& menu = *rl::Menu::Instance();
+        CheckScreen("main panel", {"textMenaNormalni", "ikonaMenaGold", "textFreeGold", "textCasHlavniho"});
+
+        Click("Canvas/hlavniPanel/Fight");
+        CheckScreen("upgrade panel");
+        // Every item's purchase panel, open over the upgrade panel.
+        for (rl::ShopObecny* item : world_->FindObjectsOfType<rl::ShopObecny>()) {
+            item->ZobrazPridavaniPanelu(true);
+            StepSeconds(0.3f);
+            ASSERT_TRUE(item->pridavaniPanel) << item->gameObject().name << " opened no panel";
+            CheckScreen("purchase panel of " + item->gameObject().name,
+                        {"panelKupovani/textPopisek", "panelKupovani/ikonka"});
+            item->ZobrazPridavaniPanelu(false);
+            StepSeconds(0.5f);
+        }
+        for (const std::string_view text :
+             {rl::shop::kKupZbran, rl::shop::kNeniHotovo, rl::shop::kMaloPenez}) {
+            rl::GUIDialog::Instance()->ZobrazDialog(text);
+            Step();
+            CheckScreen("message " + std::string(text), {"okno/dialogText"});
+        }
+        StepSeconds(3);
+
+        Click("Canvas/upgradePanel/Zbrane");
+        CheckScreen("weapons panel", {"KartaZbrane0/ikonka", "KartaZbrane1/cena", "koupeni/ikona"});
+        Click("Canvas/shopSpodniLista/Zpet");
+        Click("Canvas/upgradePanel/ShopZbran/chooseMissionButton");
+        Step();
+        CheckScreen("mission cards",
+                    {"MissionCard0/obrazekMise", "MissionCard2/textPopis", "imageNormal/ikona"});
+        // The longest description a mission can have, on every card.
+        for (rl::MissionPlay* card : world_->FindObjectsOfType<rl::MissionPlay>())
+            card->textPopis->text = "Kill only enemy OFFICER in time with wind";
+        CheckScreen("mission cards with long descriptions");
+        // Too little health to play: the message with its coloured number.
+        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 5);
+        Click("Canvas/misePanel/MissionCard0/PustMisi");
+        CheckScreen("message: not enough health", {"okno/dialogText"});
+        StepSeconds(3);
+
+        menu.misePanel->SetActive(false);
+        menu.optionsPanel->SetActive(true);
+        Step();
+        CheckScreen("options");
+        menu.optionsPanel->SetActive(false);
+        menu.loadingPanel->SetActive(true);
+        Step();
+        CheckScreen("loading");
+    }
+}
+
+TEST_F(ScreenLayout, LevelScreens) {
+    // A mission with a time limit, wind and an officer to find: the most the HUD shows at once.
+    for (const Size size : kSizes) {
+        Restart();
+        OpenMission(size, DataMission("Mise 05"));
+        auto* ui = player().GetComponent<rl::IngameUI>();
+        ASSERT_NE(ui, nullptr);
+        SCOPED_TRACE(objectiveText());
+        // A headshot in a long streak, while the rifle reloads.
+        auto* ovladani = player().GetComponent<rl::Ovladani>();
+        ovladani->guiZasahIkonka->ZobrazIkonkuZasahu(rl::GUIZasahIkonka::TypZasahIkonka::Lebka, "HEADSHOT",
+                                                     150);
+        ovladani->guiZasahIkonka->spodniText->text = "12 KILLS IN LINE";
+        ovladani->nabijeniPanel->SetActive(true);
+        StepSeconds(0.3f);
+        CheckScreen("HUD", {"ukolMiseText", "guiZasahIkonka/lebkaIkonka", "guiZasahIkonka/spodniText",
+                            "vitrPanel/vitrSipkaText", "nabijeniPanel/Popisek", "SpustLeteckyUtok/Ikona"});
+        ovladani->nabijeniPanel->SetActive(false);
+
+        ui->Pauza();
+        Step();
+        CheckScreen("pause");
+        ui->Pauza();
+        Step();
+
+        engine().KonecHry(true);
+        StepSeconds(3);
+        ASSERT_TRUE(ui->misePanel->activeSelf());
+        CheckScreen("mission complete", {"miseUspesny", "misePopisek", "miseTotal0/Ikona", "imageObtiznost"});
+        ui->Continue();
+        StepSeconds(0.5f);
+        ASSERT_TRUE(ui->miseNovaPanel->activeSelf());
+        CheckScreen("next mission", {"MissionCard/textPopis", "MissionCard/obrazekMise", "PustMisi/Popisek"});
+        ui->miseNovaPanel->SetActive(false);
+        ui->loadingPanel->SetActive(true);
+        Step();
+        CheckScreen("loading");
+    }
+}
+
+TEST_F(ScreenLayout, EndScreensOfFailureAndOfTheTutorial) {
+    for (const Size size : kSizes) {
+        Restart();
+        OpenMission(size, DataMission("Mise 07"));
+        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 0);
+        engine().KonecHry(false);
+        StepSeconds(3);
+        CheckScreen("mission failed", {"miseNeuspesny", "misePopisek"});
+
+        Restart();
+        rl::PreferenceStore::SetInt(rl::Keys::TutorialIndex, 0);
+        OpenMission(size, rl::MissionTemplate(data_->missions.miseTutorialy[0]));
+        CheckScreen("tutorial HUD");
+        engine().KonecHry(true);
+        StepSeconds(3);
+        CheckScreen("training complete", {"tutorialUspesny", "textTutorialTlacitko"});
+    }
+}
+
+TEST_F(ScreenLayout, EnemyMarkersShowEveryKindWhole) {
+    for (const Size size : kSizes) {
+        Restart();
+        OpenMission(size, DataMission("Mise 01"));
+        auto* ui = player().GetComponent<rl::IngameUI>();
+        auto* mireni = player().GetComponent<rl::Mireni>();
+        auto* ovladani = player().GetComponent<rl::Ovladani>();
+        // The markers in the middle of the screen, on their own.
+        rl::SceneObject* icon =
+            rl::Instantiate(mireni->detekceIkonka, {0, 0, 0}, {1, 0, 0, 0}, ui->scopePanel.Get());
+        rl::SceneObject* warning =
+            rl::Instantiate(ovladani->ikonkaVarovani, {0, 0, 0}, {1, 0, 0, 0}, ui->scopePanel.Get());
+        for (rl::SceneObject* o : {icon, warning}) o->GetComponent<rl::GUISledujObjekt>()->SetEnabled(false);
+        rl::RectTransform::Of(*icon).SetAnchoredPosition({0, 0});
+        rl::RectTransform::Of(*warning).SetAnchoredPosition({0, -250});
+        Step();
+        CheckScreen("detection in progress", {"detekcePanel/Ikona", "ikonkaVarovani/Trojuhelnik"});
+        auto* detekce = icon->GetComponent<rl::GUIDetekceIkonka>();
+        using T = rl::Enemy::TypEnemy;
+        for (const T kind : {T::Obecny, T::A, T::B, T::C, T::D, T::Officer}) {
+            detekce->ZobrazTypEnemyho(kind);
+            Step();
+            CheckScreen("kind " + std::string(rl::EnumName(kind)), {"/Text", "/Ikona"});
+            for (auto* f : {&detekce->typNikdo, &detekce->typA, &detekce->typB, &detekce->typC,
+                            &detekce->typD, &detekce->typOfficer})
+                (*f)->SetActive(false);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rltest
