@@ -168,7 +168,9 @@ void BuildMissionEnd(SceneObject* hud, IngameUI& ui, const std::array<Mena, 3>& 
         Icon("Ikona", &ui.miseTotal[k]->gameObject(), mena[k].ikona, mena[k].barva);
     }
 
-    MakeButton("Continue", box, {0.5f, 0}, {0, 50}, {560, 140}, "CONTINUE", &ui, &IngameUI::Continue,
+    // Leave for the menu, or go on to the next mission (or to the menu, when the sniper is dead).
+    MakeButton("Quit", box, {0.5f, 0}, {-330, 50}, {420, 140}, "QUIT", &ui, &IngameUI::Quit);
+    MakeButton("Continue", box, {0.5f, 0}, {200, 50}, {560, 140}, "CONTINUE", &ui, &IngameUI::Continue,
                ui::kMainButton);
     panel->SetActive(false);
     ui.misePanel = panel;

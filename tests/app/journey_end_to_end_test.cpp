@@ -293,8 +293,8 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
     ExpectPrinted(
         {"text ukolMiseText: 00:59 KILL 2 ENEMIES OUT OF 4", "log: Konec mise: nesplnena okamzite"});
 
-    // ---- A mission of every objective. Three of them won the way they ask: head hits, a guided
-    // bullet, a held breath; the rest ended by a support strike.
+    // ---- A mission of every objective. Three of them won the way they ask: head hits (and then left
+    // from the end screen for the menu), a guided bullet, a held breath; the rest ended by a strike.
     ASSERT_TRUE(
         Play("pref get tutorialIndex\n"
              "wait-scene Level 20\n"
@@ -308,7 +308,11 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "tap VystrelNormalni\n"
              "wait-for misePanel/Okno/Continue 30\n"
              "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n"
-             "expect-text misePanel/Okno/misePocty \"2x\\n0x\\n0x\"\n",
+             "expect-text misePanel/Okno/misePocty \"2x\\n0x\\n0x\"\n"
+             "tap misePanel/Okno/Quit\n"
+             "wait-scene Menu 20\n"
+             "frames 5\n"
+             "expect-active upgradePanel true\n",
              "--mission \"Mise 14\""));
     ASSERT_TRUE(
         Play("wait-scene Level 20\n"
