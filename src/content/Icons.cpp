@@ -843,6 +843,15 @@ SpritePtr Soldier(int shade) {
     return s[static_cast<std::size_t>(Wrap(shade, 3))];
 }
 
+void DrawAll() {
+    for (auto icon : {Skull, DogTag, GoldCoin, Rocket, Warning, Helmet, Star, Eye, WindArrow, Heart, Shield,
+                      Lungs, ThermalEye, StrikeRocket, Crosshair, Magnifier, Bullet, Magazine, Reload})
+        icon();
+    for (int i = 0; i < 4; ++i) Rifle(i);
+    for (int i = 0; i < 3; ++i) Soldier(i);
+    for (Pointing p : {Pointing::Left, Pointing::Down, Pointing::Right}) Pointer(p);
+}
+
 SpritePtr ForShopItem(std::string_view key) {
     if (key == Keys::Zivoty1 || key == Keys::Zivoty2) return Heart();
     if (key == Keys::Armor1 || key == Keys::Armor2) return Shield();

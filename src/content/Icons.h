@@ -49,6 +49,9 @@ SpritePtr Reload();        // reloading
 // A mission's picture: a soldier in a helmet of shade 0 (green), 1 (sand) or 2 (grey); others wrap.
 SpritePtr Soldier(int shade);
 
+// Draws every icon now (the start's loading screen does it, so that no screen waits on first use).
+void DrawAll();
+
 // The icon of a shop item by the item's stored key ("zivoty1", "armor2", "breath", "handling", …);
 // nullptr for a key without one.
 SpritePtr ForShopItem(std::string_view key);
