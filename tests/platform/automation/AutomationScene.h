@@ -3,6 +3,8 @@
 // "Menu", Exit quits) and scene "Menu" (a score that Add raises and logs, a volume slider, three
 // labels of one name, a hidden panel, a label that shows the back key and one that shows the wall
 // clock). Screen 1280 x 720 on the 1920 x 1080 reference: a canvas unit is 2/3 pixel.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -157,5 +159,24 @@ inline RunResult RunScript(rl::World& world, const std::string& text, rl::Script
     r.err = err.str();
     return r;
 }
+
+// A test with the small game's scenes registered in its own world, a 1280 x 720 screen and a store in
+// memory.
+class AutomationWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rl::Input::Reset();
+        rl::Screen::SetSize(1280, 720);
+        rl::PreferenceStore::OpenInMemory();
+        RegisterTestScenes(world, &probe);
+    }
+    void TearDown() override {
+        rl::Input::Reset();
+        rl::PreferenceStore::Close();
+    }
+
+    rl::World world;
+    std::vector<std::string> probe;  // one line per frame stepped
+};
 
 }  // namespace rltest

@@ -8,19 +8,8 @@
 namespace {
 using rltest::RunResult;
 
-class AutomationRunner : public ::testing::Test {
+class AutomationRunner : public rltest::AutomationWorldTest {
 protected:
-    void SetUp() override {
-        rl::Input::Reset();
-        rl::Screen::SetSize(1280, 720);
-        rl::PreferenceStore::OpenInMemory();
-        rltest::RegisterTestScenes(world, &probe);
-    }
-    void TearDown() override {
-        rl::Input::Reset();
-        rl::PreferenceStore::Close();
-    }
-
     RunResult Run(const std::string& text, rl::ScriptRunnerHooks extra = {}) {
         rl::ScriptRunnerHooks hooks = rltest::HeadlessHooks(world, [this] {
             started = true;
@@ -32,8 +21,6 @@ protected:
         return rltest::RunScript(world, text, hooks);
     }
 
-    rl::World world;
-    std::vector<std::string> probe;  // one line per frame stepped
     bool started = false;
 };
 

@@ -22,26 +22,12 @@ long long VmRssKiB() {
     return 0;
 }
 
-class AutomationSoakCommands : public ::testing::Test {
+class AutomationSoakCommands : public rltest::AutomationWorldTest {
 protected:
-    void SetUp() override {
-        rl::Input::Reset();
-        rl::Screen::SetSize(1280, 720);
-        rl::PreferenceStore::OpenInMemory();
-        rltest::RegisterTestScenes(world, &probe);
-    }
-    void TearDown() override {
-        rl::Input::Reset();
-        rl::PreferenceStore::Close();
-    }
-
     RunResult Run(const std::string& text) {
         return rltest::RunScript(world, text,
                                  rltest::HeadlessHooks(world, [this] { world.LoadSceneNow("Init"); }));
     }
-
-    rl::World world;
-    std::vector<std::string> probe;  // one line per frame stepped
 };
 
 TEST(AutomationParserSoak, ReadsMemoryWithoutArguments) {
