@@ -31,6 +31,16 @@ protected:
     }
 };
 
+// From the start of the game to the PLAY of the first mission card.
+const std::string kToTheFirstCard =
+    "wait-scene Menu 20\n"
+    "frames 5\n"
+    "tap Fight\n"
+    "frames 2\n"
+    "tap chooseMissionButton\n"
+    "frames 2\n"
+    "tap MissionCard0/PustMisi\n";
+
 // One mission of each objective, opened by name, its objective line as the player first reads it, and
 // the support strike that ends it (each start is given one strike to spend).
 struct ObjectiveMission {
@@ -246,38 +256,30 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
     // ---- A mission card, won with the strike bought above; the end screen leads on to the next
     // mission's card, which is played and left from the pause panel; back in the menu (on its upgrade
     // panel), the first completed mission is an achievement.
-    ASSERT_TRUE(
-        Play("wait-scene Menu 20\n"
-             "frames 5\n"
-             "tap Fight\n"
-             "frames 2\n"
-             "tap chooseMissionButton\n"
-             "frames 2\n"
-             "tap MissionCard0/PustMisi\n"
-             "wait-scene Level 20\n"
-             "frames 10\n"
-             "expect-text SpustLeteckyUtok/guiNastavText 1\n"
-             "tap SpustLeteckyUtok\n"
-             "wait-for misePanel/Okno/Continue 30\n"
-             "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n"
-             "tap misePanel/Okno/Continue\n"
-             "wait-for miseNovaPanel/Okno/Back 10\n"
-             "expect-text miseNovaPanel/Okno/Nadpis \"NEXT MISSION\"\n"
-             "expect-active miseNovaPanel/Okno/MissionCard/PustMisi true\n"
-             "tap miseNovaPanel/Okno/MissionCard/PustMisi\n"
-             "frames 3\n"
-             "wait-for VystrelNormalni 20\n"
-             "frames 10\n"
-             "tap scopePanel/Pauza\n"
-             "frames 2\n"
-             "expect-text pauzaPanel/Okno/Nadpis PAUSED\n"
-             "tap pauzaPanel/Okno/Quit\n"
-             "wait-scene Menu 20\n"
-             "frames 5\n"
-             "protected get float support\n"
-             "protected get int pocetSplnenychMisi\n"
-             "expect-active upgradePanel true\n"
-             "protected get int \"FIRST MISSION\"\n"));
+    ASSERT_TRUE(Play(kToTheFirstCard + "wait-scene Level 20\n"
+                                       "frames 10\n"
+                                       "expect-text SpustLeteckyUtok/guiNastavText 1\n"
+                                       "tap SpustLeteckyUtok\n"
+                                       "wait-for misePanel/Okno/Continue 30\n"
+                                       "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n"
+                                       "tap misePanel/Okno/Continue\n"
+                                       "wait-for miseNovaPanel/Okno/Back 10\n"
+                                       "expect-text miseNovaPanel/Okno/Nadpis \"NEXT MISSION\"\n"
+                                       "expect-active miseNovaPanel/Okno/MissionCard/PustMisi true\n"
+                                       "tap miseNovaPanel/Okno/MissionCard/PustMisi\n"
+                                       "frames 3\n"
+                                       "wait-for VystrelNormalni 20\n"
+                                       "frames 10\n"
+                                       "tap scopePanel/Pauza\n"
+                                       "frames 2\n"
+                                       "expect-text pauzaPanel/Okno/Nadpis PAUSED\n"
+                                       "tap pauzaPanel/Okno/Quit\n"
+                                       "wait-scene Menu 20\n"
+                                       "frames 5\n"
+                                       "protected get float support\n"
+                                       "protected get int pocetSplnenychMisi\n"
+                                       "expect-active upgradePanel true\n"
+                                       "protected get int \"FIRST MISSION\"\n"));
     ExpectPrinted(
         {"log: Konec mise: splnena", "protected pocetSplnenychMisi: 1", "protected FIRST MISSION: 1"});
 
@@ -399,25 +401,18 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
 
     // ---- Health grows back over real time: a mission needs 20 first; with the clock moved on, the
     // sniper is whole again.
-    ASSERT_TRUE(
-        Play("wait-scene Menu 20\n"
-             "frames 5\n"
-             "tap Fight\n"
-             "frames 2\n"
-             "tap chooseMissionButton\n"
-             "frames 2\n"
-             "tap MissionCard0/PustMisi\n"
-             "frames 2\n"
-             "expect-text dialogText \"YOU NEED AT LEAST <color=red>20</color> LIFE\"\n"
-             "key escape\n"
-             "frames 2\n"
-             "clock +1800\n"
-             "frames 70\n"
-             "print hlavniPanel/Tym/textZivotyHlavniho\n"
-             "clock +6000\n"
-             "frames 70\n"
-             "expect-text hlavniPanel/Tym/textZivotyHlavniho 100\n"
-             "protected get float zivoty1\n"));
+    ASSERT_TRUE(Play(kToTheFirstCard +
+                     "frames 2\n"
+                     "expect-text dialogText \"YOU NEED AT LEAST <color=red>20</color> LIFE\"\n"
+                     "key escape\n"
+                     "frames 2\n"
+                     "clock +1800\n"
+                     "frames 70\n"
+                     "print hlavniPanel/Tym/textZivotyHlavniho\n"
+                     "clock +6000\n"
+                     "frames 70\n"
+                     "expect-text hlavniPanel/Tym/textZivotyHlavniho 100\n"
+                     "protected get float zivoty1\n"));
     EXPECT_TRUE(Logged("Pridavam zivoty"));
     {
         // One point a minute: half an hour later, about thirty of them.
