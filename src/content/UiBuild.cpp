@@ -2,42 +2,21 @@
 
 #include <algorithm>
 
-#include "platform/core/Component.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Selectable.h"
 
 namespace rl::ui {
-namespace {
-
-// Matches the reference's height on screens at least as wide as 16:9 and its width on narrower
-// ones: the canvas then holds the whole reference rectangle. Follows the screen while it changes.
-class CanvasFit : public Component {
-public:
-    void OnCreate() override { Fit(); }
-    void OnUpdate() override { Fit(); }
-
-private:
-    void Fit() {
-        Canvas* canvas = GetComponent<Canvas>();
-        if (!canvas) return;
-        const float screen = static_cast<float>(Screen::width()) * canvas->referenceResolution.y;
-        const float reference = static_cast<float>(Screen::height()) * canvas->referenceResolution.x;
-        canvas->matchWidthOrHeight = screen >= reference ? 1.0f : 0.0f;
-    }
-};
-
-}  // namespace
 
 SceneObject* MakeCanvas(std::string name, int sortingOrder) {
     SceneObject* o = CreateObject(std::move(name));
     RectTransform::Of(*o);
-    o->AddComponent<Canvas>()->sortingOrder = sortingOrder;
-    o->AddComponent<CanvasFit>();
+    auto* canvas = o->AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     return o;
 }
 

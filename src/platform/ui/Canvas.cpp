@@ -17,11 +17,22 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-    const float s =
-        scaleMode == ScaleMode::ConstantPixelSize
-            ? constantScaleFactor
-            : ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
-                       referenceResolution, matchWidthOrHeight);
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    float s = 1;
+    switch (scaleMode) {
+        case ScaleMode::ConstantPixelSize:
+            s = constantScaleFactor;
+            break;
+        case ScaleMode::ScaleWithScreenSize:
+            s = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+            break;
+        case ScaleMode::Expand: {
+            // Matching the height on a screen wider than the reference, the width on a narrower one.
+            const bool wider = screen.x * referenceResolution.y >= screen.y * referenceResolution.x;
+            s = ScaleFor(screen, referenceResolution, wider ? 1.0f : 0.0f);
+            break;
+        }
+    }
     return s > 0 ? s : 1;
 }
 

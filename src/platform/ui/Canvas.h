@@ -20,6 +20,8 @@ public:
     enum class ScaleMode {
         ConstantPixelSize,  // one canvas unit is `constantScaleFactor` pixels
         ScaleWithScreenSize,
+        Expand,  // the reference fits inside the screen: the smaller of the width and height ratios,
+                 // so the canvas is at least the reference size both ways
     };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;

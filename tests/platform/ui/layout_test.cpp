@@ -35,6 +35,29 @@ TEST(UiCanvas, ScaleMatchesWidthAndHeightHalfAndHalf) {
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
+TEST(UiCanvas, ExpandKeepsTheWholeReferenceOnScreen) {
+    struct Case {
+        int w, h;
+        glm::vec2 size;  // canvas units
+    } cases[] = {
+        {1920, 1080, {1920, 1080}},
+        {2400, 1080, {2400, 1080}},  // wider: the height matches, the width grows
+        {1024, 768, {1920, 1440}},   // narrower: the width matches, the height grows
+        {1280, 720, {1920, 1080}},
+    };
+    rl::World world;
+    auto* o = world.CreateObject("Canvas");
+    rl::RectTransform::Of(*o);
+    auto* canvas = o->AddComponent<rl::Canvas>();
+    canvas->scaleMode = rl::Canvas::ScaleMode::Expand;
+    for (const Case& c : cases) {
+        rl::Screen::SetSize(c.w, c.h);
+        EXPECT_NEAR(canvas->size().x, c.size.x, 0.5f) << c.w << "x" << c.h;
+        EXPECT_NEAR(canvas->size().y, c.size.y, 0.5f) << c.w << "x" << c.h;
+    }
+    rl::Screen::SetSize(1280, 720);
+}
+
 // The same tree at two screen sizes: a corner element, a stretched panel with offsets and a child
 // centred in it, all in pixels from the bottom-left.
 TEST_F(UiFixture, UiLayoutAnchorsAndScalingAtTwoScreenSizes) {
