@@ -23,6 +23,7 @@
 #include "platform/services/LocalServiceView.h"
 #include "platform/services/ServiceOverlay.h"
 #include "platform/services/ServicePump.h"
+#include "platform/store/MoveAside.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
@@ -70,30 +71,12 @@ std::string NewPlayerId() {
     return fmt::format("local-{:016x}", bits);
 }
 
-// services.sqlite3 -> services.sqlite3.corrupt-20261223T080101Z (-2, -3, ... when taken), with its
-// write-ahead log. Never deletes data.
-bool MoveAside(const fs::path& file, std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = file.string() + ".corrupt-" + stamp;
-    fs::path aside = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-journal"}) {
-        const fs::path companion = file.string() + suffix;
-        if (fs::exists(companion, ec)) fs::rename(companion, aside.string() + suffix, ec);
-    }
-    fs::remove(file.string() + "-shm", ec);
+// Sets an unreadable file aside and says so.
+bool SetAside(const fs::path& file, std::string& error) {
+    const std::optional<fs::path> aside = MoveAside(file, &error);
+    if (!aside) return false;
     Log::Error("the game-service file {} is not a readable database; moved it aside to {} and started empty",
-               file.string(), aside.string());
+               file.string(), aside->string());
     return true;
 }
 
@@ -413,7 +396,7 @@ bool LocalGameService::Open(const fs::path& folder) {
         }
         db.reset();
         std::string moveError;
-        if (attempt == 0 && unreadable && MoveAside(file, moveError)) continue;
+        if (attempt == 0 && unreadable && SetAside(file, moveError)) continue;
         Log::Error("cannot open the game-service file {}: {}{}; game-service data stays in memory",
                    file.string(), error,
                    moveError.empty() ? "" : " (cannot move it aside: " + moveError + ")");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/store/MoveAside.h"
 
 namespace rl {
 namespace {
@@ -302,32 +303,6 @@ Opened OpenDatabase(const fs::path& file) {
     if (rc != SQLITE_DONE) return fail(rc, SqliteError(db, rc));
     out.db = db;
     return out;
-}
-
-// prefs.sqlite3 -> prefs.sqlite3.corrupt-20261223T080101Z (with -2, -3, ... when taken), together with its
-// write-ahead log. The shared-memory index is rebuilt from them, so it is removed. Never deletes data.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = file.string() + ".corrupt-" + stamp;
-    fs::path aside = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) || fs::exists(aside.string() + "-wal", ec); ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(file, aside, ec);
-    if (ec) {
-        *error = ec.message();
-        return std::nullopt;
-    }
-    for (const char* suffix : {"-wal", "-journal"}) {
-        const fs::path companion = file.string() + suffix;
-        if (fs::exists(companion, ec)) fs::rename(companion, aside.string() + suffix, ec);
-    }
-    fs::remove(file.string() + "-shm", ec);
-    return aside;
 }
 
 // Creates `file` with mode 0600 when missing.
