@@ -31,17 +31,6 @@ float Luminance(glm::vec4 c) {
 
 class ControlFeedback : public LevelFixture {
 protected:
-    void SetUp() override {
-        rl::Menu::ResetRegistrationForTests();
-        rl::GUIDialog::ResetRegistrationForTests();
-        LevelFixture::SetUp();
-    }
-    void TearDown() override {
-        LevelFixture::TearDown();
-        rl::Menu::ResetRegistrationForTests();
-        rl::GUIDialog::ResetRegistrationForTests();
-        rl::Log::SetEnabled(true);  // the menu switches the log off
-    }
     void OpenMenu() {
         Step();  // the start scene goes on to the menu, as in the game
         ASSERT_EQ(world_->activeSceneName(), "Menu");

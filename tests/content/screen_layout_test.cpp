@@ -163,17 +163,9 @@ struct Shown {
 
 class ScreenLayout : public LevelFixture {
 protected:
-    void SetUp() override {
-        rl::Menu::ResetRegistrationForTests();
-        rl::GUIDialog::ResetRegistrationForTests();
-        LevelFixture::SetUp();
-    }
     void TearDown() override {
         LevelFixture::TearDown();
         rl::Screen::SetSize(1280, 720);
-        rl::Menu::ResetRegistrationForTests();
-        rl::GUIDialog::ResetRegistrationForTests();
-        rl::Log::SetEnabled(true);  // the menu switches the log off
     }
 
     void OpenMenu(Size size) {

@@ -25,6 +25,7 @@
 #include "content/Scenes.h"
 #include "enemies/Enemy.h"
 #include "foundation/AudioMaster.h"
+#include "foundation/GUIDialog.h"
 #include "mission/EnemySpawn.h"
 #include "mission/Engine.h"
 #include "mission/EngineEnemy.h"
@@ -38,6 +39,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/TextLabel.h"
 #include "progress/Keys.h"
+#include "progress/Menu.h"
 #include "progress/PrvniSpusteni.h"
 
 namespace rltest {
@@ -94,6 +96,8 @@ protected:
         rl::MissionManager::ResetRegistrationForTests();
         rl::IngameUI::ResetRegistrationForTests();
         rl::AudioMaster::ResetRegistrationForTests();
+        rl::Menu::ResetRegistrationForTests();  // for the tests that open the menu
+        rl::GUIDialog::ResetRegistrationForTests();
     }
 
     static nlohmann::json DefaultEngine() {
