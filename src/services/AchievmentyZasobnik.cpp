@@ -7,6 +7,7 @@
 #include "progress/Keys.h"
 #include "services/GameCenterHelper.h"
 #include "services/GoogleHelper.h"
+#include "services/SignInWait.h"
 
 namespace rl {
 namespace {
@@ -71,24 +72,14 @@ void AchievmentyZasobnik::PosliAchievmentyNaServer() {
 }
 
 Routine AchievmentyZasobnik::PosliAchievmentyNaServerCekej() {
-    int pokusy = 0;
-    while (true) {
-        if (Prihlasen()) {
-            for (std::size_t i = 0; i < achievmentyJmena.size() && i < achievmentyStavy.size(); ++i) {
-                if (!achievmentyStavy[i]) continue;
-                Log::Info("Posilam achievment na server: {}", achievmentyJmena[i]);
-                PosliAchievmentNaServer(i < appleID.size() ? appleID[i] : std::string(),
-                                        i < androidID.size() ? androidID[i] : std::string());
-            }
-            co_return;
-        }
-        ++pokusy;
-        // The sign-in is an outside service: its wait runs on real time, also while the game is paused.
-        co_await WaitRealSeconds{kCekaniNaPrihlaseni};
-        if (pokusy >= kPocetPokusu) {
-            Log::Info("Nemohl jsem se dlouho prihlasit, prerusuji ...");
-            co_return;
-        }
+    bool prihlasenVcas = false;
+    co_await CekejNaPrihlaseni([this] { return Prihlasen(); }, prihlasenVcas);
+    if (!prihlasenVcas) co_return;
+    for (std::size_t i = 0; i < achievmentyJmena.size() && i < achievmentyStavy.size(); ++i) {
+        if (!achievmentyStavy[i]) continue;
+        Log::Info("Posilam achievment na server: {}", achievmentyJmena[i]);
+        PosliAchievmentNaServer(i < appleID.size() ? appleID[i] : std::string(),
+                                i < androidID.size() ? androidID[i] : std::string());
     }
 }
 

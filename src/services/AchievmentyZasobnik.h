@@ -34,10 +34,6 @@ public:
     std::vector<SoundClipPtr> zvukKonkretniAchievmentu;  // when not empty: one more clip per achievement
     Ref<SoundSource> au;                                 // runtime: the sound source of this object
 
-    // Seconds between two looks at the sign-in while reporting, and how many looks before giving up.
-    static constexpr float kCekaniNaPrihlaseni = 0.5f;
-    static constexpr int kPocetPokusu = 40;
-
     void OnCreate() override;
 
     // Unlocks the named achievement (names compare in upper case); true only when it was newly

@@ -7,6 +7,7 @@
 #include "platform/services/GameServicesClient.h"
 #include "progress/EncryptedPrefs.h"
 #include "services/ServiceViews.h"
+#include "services/SignInWait.h"
 
 namespace rl {
 
@@ -74,15 +75,9 @@ std::optional<std::int64_t> GameCenterHelper::SkoreTabulky(std::size_t i) const 
 }
 
 Routine GameCenterHelper::PosliSkore() {
-    int pokusy = 0;
-    while (!prihlasen) {
-        ++pokusy;
-        co_await WaitRealSeconds{kCekaniNaPrihlaseni};
-        if (pokusy >= kPocetPokusu) {
-            Log::Info("Nemohl jsem se dlouho prihlasit, prerusuji ...");
-            co_return;
-        }
-    }
+    bool prihlasenVcas = false;
+    co_await CekejNaPrihlaseni([] { return prihlasen; }, prihlasenVcas);
+    if (!prihlasenVcas) co_return;
     if (skorePoslano) {
         Log::Info("Skore jiz bylo poslano, vynechavam");
         co_return;
@@ -116,15 +111,9 @@ Routine GameCenterHelper::ZobrazGameCenterCekej(std::string typ, int indexTabulk
         PrihlasDoGameCenter();
         Log::Info("Nebylo prihlaseno, prihlasuji");
     }
-    int pokusy = 0;
-    while (!prihlasen) {
-        ++pokusy;
-        co_await WaitRealSeconds{kCekaniNaPrihlaseni};
-        if (pokusy >= kPocetPokusu) {
-            Log::Info("Nemohl jsem se dlouho prihlasit, prerusuji ...");
-            co_return;
-        }
-    }
+    bool prihlasenVcas = false;
+    co_await CekejNaPrihlaseni([] { return prihlasen; }, prihlasenVcas);
+    if (!prihlasenVcas) co_return;
     if (vynutPoslaniPriZobrazeni) skorePoslano = false;
     StartujPosliSkore();
     OtevriPohledSluzby(GameServicesClient::Current(), typ, indexTabulky, idTabulkySkore, "GameCenterHelper");

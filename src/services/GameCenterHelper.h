@@ -30,9 +30,6 @@ public:
     static inline bool prihlasen = false;  // runtime: the player is signed in to Game Center
     bool skorePoslano = false;             // runtime: this instance has posted the scores successfully
 
-    static constexpr float kCekaniNaPrihlaseni = 0.5f;
-    static constexpr int kPocetPokusu = 40;
-
     void OnCreate() override;
     void OnStart() override;
 

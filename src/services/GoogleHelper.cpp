@@ -9,6 +9,7 @@
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
 #include "services/ServiceViews.h"
+#include "services/SignInWait.h"
 
 namespace rl {
 
@@ -91,16 +92,9 @@ std::optional<std::int64_t> GoogleHelper::SkoreTabulky(std::size_t i) const {
 }
 
 Routine GoogleHelper::PosliSkore() {
-    int pokusy = 0;
-    while (!prihlasen) {
-        ++pokusy;
-        // The sign-in is an outside service: its wait runs on real time, also while the game is paused.
-        co_await WaitRealSeconds{kCekaniNaPrihlaseni};
-        if (pokusy >= kPocetPokusu) {
-            Log::Info("Nemohl jsem se dlouho prihlasit, prerusuji ...");
-            co_return;
-        }
-    }
+    bool prihlasenVcas = false;
+    co_await CekejNaPrihlaseni([] { return prihlasen; }, prihlasenVcas);
+    if (!prihlasenVcas) co_return;
     if (skorePoslano) {
         Log::Info("Skore jiz bylo poslano, vynechavam");
         co_return;
@@ -133,15 +127,9 @@ Routine GoogleHelper::ZobrazGooglePlayCekej(std::string typ, int indexTabulky) {
         PrihlasDoGPlus();
         Log::Info("Nebylo prihlaseno, prihlasuji");
     }
-    int pokusy = 0;
-    while (!prihlasen) {
-        ++pokusy;
-        co_await WaitRealSeconds{kCekaniNaPrihlaseni};
-        if (pokusy >= kPocetPokusu) {
-            Log::Info("Nemohl jsem se dlouho prihlasit, prerusuji ...");
-            co_return;
-        }
-    }
+    bool prihlasenVcas = false;
+    co_await CekejNaPrihlaseni([] { return prihlasen; }, prihlasenVcas);
+    if (!prihlasenVcas) co_return;
     if (vynutPoslaniPriZobrazeni) skorePoslano = false;
     StartujPosliSkore();
     OtevriPohledSluzby(GameServicesClient::Current(), typ, indexTabulky, idTabulkySkore, "GoogleHelper");

@@ -33,10 +33,6 @@ public:
     static inline bool prihlaseniSelhalo = false;  // runtime: a sign-in failed during this run
     bool skorePoslano = false;  // runtime: this instance has posted the scores successfully
 
-    // Seconds between two looks at the sign-in, and how many looks before giving up.
-    static constexpr float kCekaniNaPrihlaseni = 0.5f;
-    static constexpr int kPocetPokusu = 40;
-
     void OnCreate() override;
     void OnStart() override;
 
