@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScriptRun.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -18,13 +20,6 @@ struct ExeRun {
     std::string out;
     std::string err;
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteAll(const fs::path& p, const std::string& text) {
     std::ofstream(p) << text;
@@ -39,26 +34,17 @@ std::string LastDump(const std::string& out) {
     return last;
 }
 
-class AutomationExecutable : public ::testing::Test {
+class AutomationExecutable : public rltest::ScriptRunFixture {
 protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-              ("ridgeline-automation-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs `ridgeline --headless --script` on a script text with a data folder of its own (`data`).
     ExeRun Script(const std::string& text, const std::string& data, const std::string& extra = "") {
-        const fs::path script = dir / (data + ".script");
+        const fs::path script = dir_ / (data + ".script");
         WriteAll(script, text);
-        return Exec("--headless --script " + script.string() + " --data-dir " + (dir / data).string() + " " +
+        return Exec("--headless --script " + script.string() + " --data-dir " + (dir_ / data).string() + " " +
                     extra);
     }
     ExeRun Exec(const std::string& args) {
-        const fs::path out = dir / "stdout", err = dir / "stderr";
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
         // Without a flag the game opens a window: offscreen, without a sound device.
         const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
                                 std::string(RIDGELINE_BINARY) + " " + args + " >" + out.string() + " 2>" +
@@ -70,8 +56,6 @@ protected:
         r.err = ReadAll(err);
         return r;
     }
-
-    fs::path dir;
 };
 
 TEST_F(AutomationExecutable, TapsThroughTheScenesFromInit) {
@@ -97,23 +81,23 @@ TEST_F(AutomationExecutable, FailuresNameTheLineAndExitWithTheirCode) {
     ExeRun r = Script("pref set int tutorialIndex -1\nwait-scene Menu\ntap Fihgt\n", "a");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
-              (dir / "a.script").string() +
+              (dir_ / "a.script").string() +
                   ":3: tap: no active object matches \"Fihgt\" (nearest: \"Canvas/hlavniPanel/Fight\")\n");
 
     r = Script("pref set int tutorialIndex -1\nwait-scene Level 0.5\n", "b");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, (dir / "b.script").string() +
+    EXPECT_EQ(r.err, (dir_ / "b.script").string() +
                          ":2: wait-scene Level: timed out after 0.5 s (the active scene is \"Menu\")\n");
 
     r = Script("frames 1\nscreenshot shot.png\n", "c");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
-              (dir / "c.script").string() + ":2: screenshot needs a window (run without --headless)\n");
+              (dir_ / "c.script").string() + ":2: screenshot needs a window (run without --headless)\n");
 
-    r = Exec("--headless --script " + (dir / "missing.script").string());
+    r = Exec("--headless --script " + (dir_ / "missing.script").string());
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
-              (dir / "missing.script").string() + ": cannot read the script: No such file or directory\n");
+              (dir_ / "missing.script").string() + ": cannot read the script: No such file or directory\n");
 }
 
 TEST_F(AutomationExecutable, StoresAndLogReachTheScript) {
@@ -132,7 +116,7 @@ TEST_F(AutomationExecutable, StoresAndLogReachTheScript) {
 }
 
 TEST_F(AutomationExecutable, ARecordedGameReplaysToTheSameState) {
-    const fs::path recording = dir / "recorded.script";
+    const fs::path recording = dir_ / "recorded.script";
     const ExeRun played = Script(
         "wait-scene Menu\n"  // a new player: the menu goes on into the first tutorial mission
         "drag 200 -50 0.3\n"
@@ -155,9 +139,9 @@ TEST_F(AutomationExecutable, ARecordedGameReplaysToTheSameState) {
 }
 
 TEST_F(AutomationExecutable, AScriptInAWindowTakesScreenshots) {
-    const fs::path script = dir / "window.script", shot = dir / "level.png";
+    const fs::path script = dir_ / "window.script", shot = dir_ / "level.png";
     WriteAll(script, "wait-scene Menu\nwait-scene Level\nframes 5\nscreenshot " + shot.string() + "\ndump\n");
-    const ExeRun r = Exec("--script " + script.string() + " --data-dir " + (dir / "data").string());
+    const ExeRun r = Exec("--script " + script.string() + " --data-dir " + (dir_ / "data").string());
     if (r.code == 3) GTEST_SKIP() << "no OpenGL 3.3 here: " << r.err;
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(LastDump(r.out).starts_with(R"({"scene":"Level")")) << r.out;

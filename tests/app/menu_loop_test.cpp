@@ -4,16 +4,11 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "support/ScriptRun.h"
+
 namespace {
-namespace fs = std::filesystem;
 
 struct Beh {
     int code = -1;
@@ -21,54 +16,29 @@ struct Beh {
     std::string err;
 };
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool Has(const std::string& out, const std::string& line) {
     return out.find(line + "\n") != std::string::npos;
 }
 
-class MenuLoop : public ::testing::Test {
+class MenuLoop : public rltest::ScriptRunFixture {
 protected:
-    void SetUp() override {
-        dir =
-            fs::path(testing::TempDir()) /
-            ("ridgeline-menu-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // One headless run of the game on `script`, with the data folder shared by the runs of a test.
-    Beh Play(const std::string& name, const std::string& script) {
-        const fs::path file = dir / (name + ".script"), out = dir / (name + ".out"),
-                       err = dir / (name + ".err");
-        std::ofstream(file) << script;
-        const std::string cmd = std::string(RIDGELINE_BINARY) + " --headless --seed 3 --script " +
-                                file.string() + " --data-dir " + (dir / "data").string() + " >" +
-                                out.string() + " 2>" + err.string();
-        const int st = std::system(cmd.c_str());
+    Beh Play(const std::string& script) {
         Beh r;
-        r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
+        r.code = RunScript("--seed 3", script);
+        r.out = out_;
+        r.err = err_;
         return r;
     }
-
-    fs::path dir;
 };
 
 TEST_F(MenuLoop, ANewPlayerGoesStraightIntoTheTutorial) {
-    const Beh r = Play("novy",
-                       "wait-scene Menu\n"
-                       "wait-scene Level 2\n"
-                       "pref get tutorialIndex\n"
-                       "protected get int menaNormalni\n"
-                       "protected get int menaGold\n");
+    const Beh r = Play(
+        "wait-scene Menu\n"
+        "wait-scene Level 2\n"
+        "pref get tutorialIndex\n"
+        "protected get int menaNormalni\n"
+        "protected get int menaGold\n");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "pref tutorialIndex: missing")) << r.out;
     EXPECT_TRUE(Has(r.out, "protected menaNormalni: 100")) << r.out;
@@ -76,45 +46,45 @@ TEST_F(MenuLoop, ANewPlayerGoesStraightIntoTheTutorial) {
 }
 
 TEST_F(MenuLoop, UpgradeBuyChooseAWeaponPlayACardGetPaidAndFindItStoredNextTime) {
-    const Beh hra = Play("hra",
-                         "pref set int tutorialIndex -1\n"
-                         "wait-scene Menu\n"
-                         "protected set int menaGold 100\n"
-                         // an upgrade bought with gold takes effect at once
-                         "tap Fight\n"
-                         "tap \"Button Armor 1p\"\n"
-                         "frames 20\n"
-                         "tap buttonGoldKoupeni/KupGold\n"
-                         "frames 5\n"
-                         "protected get float armor1\n"
-                         // a weapon bought with gold, then chosen
-                         "tap upgradePanel/Zbrane\n"
-                         "tap KartaZbrane1/koupeni/Kup\n"
-                         "frames 2\n"
-                         "protected get int Zbran1\n"
-                         "expect-text textMenaGold 38\n"
-                         "tap KartaZbrane1/NastavZbran\n"
-                         "frames 2\n"
-                         "expect-text ShopZbran/textNazevZbrane SOKOL\n"
-                         "protected get int nastavenaZbran\n"
-                         // a mission card, played to its end
-                         "tap chooseMissionButton\n"
-                         "frames 2\n"
-                         "tap MissionCard0/PustMisi\n"
-                         "wait-scene Level\n"
-                         "frames 10\n"
-                         "aim-at enemy 0 head\n"
-                         "tap VystrelNormalni\n"
-                         "wait 2\n"
-                         "aim-at enemy 1 head\n"
-                         "tap VystrelNormalni\n"
-                         "wait 2\n"
-                         "aim-at enemy 2 head\n"
-                         "tap VystrelNormalni\n"
-                         "wait 10\n"
-                         "wait-for Continue\n"
-                         "protected get int menaNormalni\n"
-                         "protected get int menaGold\n");
+    const Beh hra = Play(
+        "pref set int tutorialIndex -1\n"
+        "wait-scene Menu\n"
+        "protected set int menaGold 100\n"
+        // an upgrade bought with gold takes effect at once
+        "tap Fight\n"
+        "tap \"Button Armor 1p\"\n"
+        "frames 20\n"
+        "tap buttonGoldKoupeni/KupGold\n"
+        "frames 5\n"
+        "protected get float armor1\n"
+        // a weapon bought with gold, then chosen
+        "tap upgradePanel/Zbrane\n"
+        "tap KartaZbrane1/koupeni/Kup\n"
+        "frames 2\n"
+        "protected get int Zbran1\n"
+        "expect-text textMenaGold 38\n"
+        "tap KartaZbrane1/NastavZbran\n"
+        "frames 2\n"
+        "expect-text ShopZbran/textNazevZbrane SOKOL\n"
+        "protected get int nastavenaZbran\n"
+        // a mission card, played to its end
+        "tap chooseMissionButton\n"
+        "frames 2\n"
+        "tap MissionCard0/PustMisi\n"
+        "wait-scene Level\n"
+        "frames 10\n"
+        "aim-at enemy 0 head\n"
+        "tap VystrelNormalni\n"
+        "wait 2\n"
+        "aim-at enemy 1 head\n"
+        "tap VystrelNormalni\n"
+        "wait 2\n"
+        "aim-at enemy 2 head\n"
+        "tap VystrelNormalni\n"
+        "wait 10\n"
+        "wait-for Continue\n"
+        "protected get int menaNormalni\n"
+        "protected get int menaGold\n");
     ASSERT_EQ(hra.code, 0) << hra.err << hra.out;
     EXPECT_TRUE(Has(hra.out, "protected armor1: 10")) << hra.out;
     EXPECT_TRUE(Has(hra.out, "protected Zbran1: 1")) << hra.out;
@@ -123,19 +93,19 @@ TEST_F(MenuLoop, UpgradeBuyChooseAWeaponPlayACardGetPaidAndFindItStoredNextTime)
     EXPECT_TRUE(Has(hra.out, "protected menaNormalni: 440")) << hra.out;
     EXPECT_TRUE(Has(hra.out, "protected menaGold: 41")) << hra.out;
 
-    const Beh znovu = Play("znovu",
-                           "wait-scene Menu\n"
-                           "frames 2\n"
-                           "expect-text textMenaNormalni 440\n"
-                           "expect-text textMenaGold 41\n"
-                           "tap Fight\n"
-                           "frames 2\n"
-                           "expect-text ShopZbran/textNazevZbrane SOKOL\n"
-                           "expect-text \"Button Armor 1p/textHodnota\" +10\n"
-                           "pref get kvalita\n"
-                           "key escape\n"
-                           "expect-active hlavniPanel true\n"
-                           "key escape\n");
+    const Beh znovu = Play(
+        "wait-scene Menu\n"
+        "frames 2\n"
+        "expect-text textMenaNormalni 440\n"
+        "expect-text textMenaGold 41\n"
+        "tap Fight\n"
+        "frames 2\n"
+        "expect-text ShopZbran/textNazevZbrane SOKOL\n"
+        "expect-text \"Button Armor 1p/textHodnota\" +10\n"
+        "pref get kvalita\n"
+        "key escape\n"
+        "expect-active hlavniPanel true\n"
+        "key escape\n");
     ASSERT_EQ(znovu.code, 0) << znovu.err << znovu.out;
     EXPECT_TRUE(Has(znovu.out, "pref kvalita: int 2")) << znovu.out;
 }
