@@ -278,9 +278,16 @@ TEST_F(OffscreenScene, CamerasGradingAndQuality) {
     EXPECT_EQ(backend.renderer().sceneWidth(), 480);
     EXPECT_TRUE(IsRed(At(frame, boxPoint)));
     EXPECT_TRUE(Near(At(frame, {320, 10}), At(plain, {320, 10}), 6));
+    // A software rasterizer draws without multisampling unless allowed.
     QualitySettings::SetQualityLevel(2);
     Render();
     EXPECT_EQ(backend.renderer().sceneWidth(), 640);
+    if (backend.renderer().softwareRasterizer()) {
+        EXPECT_EQ(backend.renderer().sceneSamples(), 1);
+        EXPECT_TRUE(IsRed(At(frame, boxPoint)));
+        backend.renderer().AllowSoftwareMultisampling(true);
+        Render();
+    }
     EXPECT_GE(backend.renderer().sceneSamples(), 2);
     EXPECT_TRUE(IsRed(At(frame, boxPoint)));
 }

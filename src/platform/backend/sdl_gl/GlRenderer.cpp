@@ -30,6 +30,8 @@ namespace {
 
 // GPU copies not used for this many frames are freed.
 constexpr std::int64_t kEvictAfterFrames = 600;
+// The longest EndFrame waits for the frame before (a stuck driver must not hang the game).
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
 
 struct Vertex {  // the mesh, line and particle vertex
     glm::vec3 position;
@@ -208,6 +210,12 @@ struct GlRenderer::Impl {
     bool resolveToWindow = true;  // cleared if the driver refuses
     GLuint target = 0;
     int maxSamples = 0;
+    // A software rasterizer pays for every sample in full, in memory and in time, and offers no fewer
+    // than four: it draws without multisampling unless told otherwise.
+    bool software = false;
+    bool softwareMultisampling = false;
+    // The fence after the last frame's commands (see EndFrame).
+    GLsync lastFrame = nullptr;
 
     std::vector<Vertex> streamVertices;
     std::vector<std::uint32_t> streamIndices;
@@ -312,12 +320,10 @@ bool GlRenderer::Impl::Init(std::string& error) {
     dot = MakeTexture(kDot, kDot, d.data(), true, false, false);
 
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    // A software rasterizer pays for every sample in full: two are what it can afford.
     if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
         const std::string name(r);
-        if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-            name.find("SwiftShader") != std::string::npos)
-            maxSamples = std::min(maxSamples, 2);
+        software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                   name.find("SwiftShader") != std::string::npos;
     }
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -407,6 +413,8 @@ void GlRenderer::Impl::Shutdown() {
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     if (resolveTexture) glDeleteTextures(1, &resolveTexture);
     sceneFbo = resolveFbo = sceneColor = sceneDepth = resolveTexture = 0;
+    if (lastFrame) glDeleteSync(lastFrame);
+    lastFrame = nullptr;
 }
 
 GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
@@ -497,7 +505,8 @@ void GlRenderer::Impl::EnsureScene(int width, int height) {
     const float scale = QualitySettings::renderScale();
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const int s = std::min(QualitySettings::antiAliasing(), maxSamples);
+    const int s =
+        std::min(QualitySettings::antiAliasing(), software && !softwareMultisampling ? 1 : maxSamples);
     const bool wantDirect = windowHasDepth && s <= 1 && w == width && h == height;
     if (resolveFbo && w == sceneW && h == sceneH && s == samples && wantDirect == direct) return;
     if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
@@ -947,6 +956,32 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int width, int height, Fra
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::EndFrame() {
+    Impl& m = *impl_;
+    // A driver that doesn't block on the swap (a software rasterizer, an offscreen surface) would
+    // queue frame after frame, each holding its own copy of the frame's commands and data. A GPU may
+    // work on one frame while the next is made; a software rasterizer shares the processor with the
+    // game, so its frame is finished before the next begins.
+    if (m.lastFrame) {
+        glClientWaitSync(m.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(m.lastFrame);
+        m.lastFrame = nullptr;
+    }
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (m.software && fence) {
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(fence);
+        fence = nullptr;
+    }
+    m.lastFrame = fence;
+}
+bool GlRenderer::softwareRasterizer() const {
+    return impl_->software;
+}
+void GlRenderer::AllowSoftwareMultisampling(bool allow) {
+    impl_->softwareMultisampling = allow;
+}
 
 bool GlRenderer::Init(std::string& error) {
     return impl_->Init(error);

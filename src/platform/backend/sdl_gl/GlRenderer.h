@@ -33,6 +33,9 @@ public:
 
     // One frame into the default framebuffer of `width` x `height` pixels. `world` and `ui` may be null.
     void Render(World* world, const UiDrawList* ui, int width, int height);
+    // After the buffer swap: waits until the frame before this one is drawn (on a software
+    // rasterizer, this one), so that frames never pile up in the driver.
+    void EndFrame();
     // The default framebuffer's back buffer as drawn by the last Render (rows bottom-up).
     bool ReadPixels(int width, int height, Texture& out) const;
 
@@ -41,6 +44,10 @@ public:
     int sceneSamples() const;
     int sceneWidth() const;
     int sceneHeight() const;
+    // Whether the context draws on the CPU (llvmpipe and the like). Such a context draws without
+    // multisampling at every quality level, unless allowed here.
+    bool softwareRasterizer() const;
+    void AllowSoftwareMultisampling(bool allow);
 
 private:
     struct Impl;

@@ -321,6 +321,7 @@ void SdlGlBackend::StepFrame(float seconds) {
     m.PollEvents();
     m.world.Step(seconds);
     SDL_GL_SwapWindow(m.window);
+    if (m.rendererReady) m.renderer.EndFrame();
 }
 
 std::int64_t SdlGlBackend::Run(std::int64_t frames, const std::function<void()>& beforeFrame) {
