@@ -69,22 +69,22 @@ glm::vec4 Shade(glm::vec4 c, float f) {
 
 }  // namespace
 
-MeshPtr TerrainMesh(const LevelLayout& layout) {
+std::vector<MeshPtr> TerrainMeshes(const LevelLayout& layout) {
     const float size = layout.level().terrain.size;
     const float base = layout.level().terrain.baseHeight;
-    auto mesh = Mesh::Terrain(layout.heights(), layout.samples(), layout.samples(), glm::vec2(size),
-                              [base](float h, const glm::vec3& normal) {
-                                  const float slope = 1 - std::clamp(normal.y, 0.0f, 1.0f);
-                                  const float high = std::clamp((h - base) / 30.0f, 0.0f, 1.0f);
-                                  const glm::vec3 grass(0.36f, 0.47f, 0.22f);
-                                  const glm::vec3 dry(0.55f, 0.52f, 0.33f);
-                                  const glm::vec3 rock(0.47f, 0.43f, 0.38f);
-                                  glm::vec3 c = grass + (dry - grass) * (0.25f + 0.5f * high);
-                                  c = c + (rock - c) * std::clamp(slope * 3.0f, 0.0f, 1.0f);
-                                  return glm::vec4(c, 1);
-                              });
-    mesh->name = "Teren";
-    return mesh;
+    auto patches = Mesh::TerrainPatches(layout.heights(), layout.samples(), layout.samples(), glm::vec2(size),
+                                        kTerrainPatchCells, [base](float h, const glm::vec3& normal) {
+                                            const float slope = 1 - std::clamp(normal.y, 0.0f, 1.0f);
+                                            const float high = std::clamp((h - base) / 30.0f, 0.0f, 1.0f);
+                                            const glm::vec3 grass(0.36f, 0.47f, 0.22f);
+                                            const glm::vec3 dry(0.55f, 0.52f, 0.33f);
+                                            const glm::vec3 rock(0.47f, 0.43f, 0.38f);
+                                            glm::vec3 c = grass + (dry - grass) * (0.25f + 0.5f * high);
+                                            c = c + (rock - c) * std::clamp(slope * 3.0f, 0.0f, 1.0f);
+                                            return glm::vec4(c, 1);
+                                        });
+    for (const MeshPtr& patch : patches) patch->name = "Teren";
+    return patches;
 }
 
 MeshPtr BackdropMesh(const LevelBackdrop& backdrop) {

@@ -7,7 +7,10 @@
 
 namespace rl {
 
-MeshPtr TerrainMesh(const LevelLayout& layout);
+// The terrain in square patches (see kTerrainPatchCells), each in the terrain's own frame (origin at the
+// map's corner), so that the renderer draws only the patches in view.
+inline constexpr int kTerrainPatchCells = 25;
+std::vector<MeshPtr> TerrainMeshes(const LevelLayout& layout);
 // A ring of mountains round the map, its faces towards the centre.
 MeshPtr BackdropMesh(const LevelBackdrop& backdrop);
 // In the building's own frame (origin on the ground at its centre).

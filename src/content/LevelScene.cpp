@@ -104,7 +104,11 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
     SceneObject* map = CreateObject("Mapa");
     {
         const glm::vec2 c = layout.corner();
-        SceneObject* terrain = StaticMesh("Teren", assets.terrain, solid, {c.x, 0, c.y}, 0, map);
+        // One object collides as the whole height field; its patches draw as its children.
+        SceneObject* terrain = CreateObject("Teren", map);
+        terrain->transform().SetPosition({c.x, 0, c.y});
+        for (std::size_t i = 0; i < assets.terrain.size(); ++i)
+            StaticMesh("Dil" + std::to_string(i), assets.terrain[i], solid, {c.x, 0, c.y}, 0, terrain);
         auto* hf = terrain->AddComponent<HeightFieldCollider>();
         hf->samplesX = layout.samples();
         hf->samplesZ = layout.samples();
@@ -243,7 +247,7 @@ void SetLook() {
 
 std::shared_ptr<LevelAssets> LevelAssets::Make(const GameData& data) {
     auto a = std::make_shared<LevelAssets>();
-    a->terrain = TerrainMesh(*data.layout);
+    a->terrain = TerrainMeshes(*data.layout);
     a->backdrop = BackdropMesh(data.level.backdrop);
     for (const auto& b : data.level.buildings) a->buildings.push_back(BuildingMesh(b));
     for (const auto& t : data.level.towers) a->towers.push_back(TowerMesh(t));

@@ -15,7 +15,8 @@ struct GameData;
 
 // Meshes and templates made once from the data and shared by every opening of the level.
 struct LevelAssets {
-    MeshPtr terrain, backdrop;
+    std::vector<MeshPtr> terrain;  // in patches
+    MeshPtr backdrop;
     std::vector<MeshPtr> buildings, towers, props, trees;
     std::vector<ObjectTemplate> soldiers;
 

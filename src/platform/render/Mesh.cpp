@@ -223,19 +223,24 @@ MeshPtr Mesh::Quad(const glm::vec2& size) {
     return m;
 }
 
-MeshPtr Mesh::Terrain(const std::vector<float>& heights, int columns, int rows, const glm::vec2& size,
+namespace {
+// The samples [i0, i1] x [j0, j1] of a height field, placed in the whole field's frame; normals from
+// the whole field, so that neighbouring patches meet without a seam in the shading.
+MeshPtr TerrainRegion(const std::vector<float>& heights, int columns, int rows, const glm::vec2& size, int i0,
+                      int j0, int i1, int j1,
                       const std::function<glm::vec4(float, const glm::vec3&)>& colorOfHeight) {
     auto m = std::make_shared<Mesh>();
     m->name = "Terrain";
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows) return m;
     const float dx = size.x / static_cast<float>(columns - 1), dz = size.y / static_cast<float>(rows - 1);
     auto h = [&](int i, int j) {
         i = std::clamp(i, 0, columns - 1);
         j = std::clamp(j, 0, rows - 1);
         return heights[static_cast<std::size_t>(j) * columns + i];
     };
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < columns; ++i) {
+    const int width = i1 - i0 + 1, height = j1 - j0 + 1;
+    m->vertices.reserve(static_cast<std::size_t>(width) * height);
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
             const float y = h(i, j);
             m->vertices.emplace_back(static_cast<float>(i) * dx, y, static_cast<float>(j) * dz);
             const glm::vec3 n = glm::normalize(glm::vec3((h(i - 1, j) - h(i + 1, j)) / (2 * dx), 1.0f,
@@ -244,15 +249,40 @@ MeshPtr Mesh::Terrain(const std::vector<float>& heights, int columns, int rows, 
             m->uv.emplace_back(static_cast<float>(i) / (columns - 1), static_cast<float>(j) / (rows - 1));
             if (colorOfHeight) m->colors.push_back(colorOfHeight(y, n));
         }
-    const auto row = static_cast<std::uint32_t>(columns);
-    m->triangles.reserve(static_cast<std::size_t>(columns - 1) * (rows - 1) * 6);
-    for (int j = 0; j + 1 < rows; ++j)
-        for (int i = 0; i + 1 < columns; ++i) {
+    const auto row = static_cast<std::uint32_t>(width);
+    m->triangles.reserve(static_cast<std::size_t>(width - 1) * (height - 1) * 6);
+    for (int j = 0; j + 1 < height; ++j)
+        for (int i = 0; i + 1 < width; ++i) {
             const std::uint32_t bl = j * row + i, br = bl + 1, tl = bl + row, tr = tl + 1;
             m->triangles.insert(m->triangles.end(), {bl, tl, tr, bl, tr, br});
         }
     m->RecalculateBounds();
     return m;
+}
+}  // namespace
+
+MeshPtr Mesh::Terrain(const std::vector<float>& heights, int columns, int rows, const glm::vec2& size,
+                      const std::function<glm::vec4(float, const glm::vec3&)>& colorOfHeight) {
+    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows) {
+        auto m = std::make_shared<Mesh>();
+        m->name = "Terrain";
+        return m;
+    }
+    return TerrainRegion(heights, columns, rows, size, 0, 0, columns - 1, rows - 1, colorOfHeight);
+}
+
+std::vector<MeshPtr> Mesh::TerrainPatches(
+    const std::vector<float>& heights, int columns, int rows, const glm::vec2& size, int cellsPerPatch,
+    const std::function<glm::vec4(float, const glm::vec3&)>& colorOfHeight) {
+    std::vector<MeshPtr> patches;
+    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows) return patches;
+    const int step = std::max(cellsPerPatch, 1);
+    for (int j0 = 0; j0 < rows - 1; j0 += step)
+        for (int i0 = 0; i0 < columns - 1; i0 += step)
+            patches.push_back(TerrainRegion(heights, columns, rows, size, i0, j0,
+                                            std::min(i0 + step, columns - 1), std::min(j0 + step, rows - 1),
+                                            colorOfHeight));
+    return patches;
 }
 
 }  // namespace rl

@@ -61,6 +61,12 @@ public:
     static MeshPtr Terrain(
         const std::vector<float>& heights, int columns, int rows, const glm::vec2& size,
         const std::function<glm::vec4(float height, const glm::vec3& normal)>& colorOfHeight = {});
+    // The same field cut into square patches of `cellsPerPatch` cells a side (fewer at the far edges),
+    // row by row from the origin, each in the whole field's frame: a renderer can leave out the
+    // patches outside the view.
+    static std::vector<MeshPtr> TerrainPatches(
+        const std::vector<float>& heights, int columns, int rows, const glm::vec2& size, int cellsPerPatch,
+        const std::function<glm::vec4(float height, const glm::vec3& normal)>& colorOfHeight = {});
 };
 
 }  // namespace rl

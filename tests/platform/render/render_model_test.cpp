@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -110,6 +111,41 @@ TEST(RenderMesh, BuildersWindFrontFacesOutward) {
     const MeshPtr t = Mesh::Terrain(heights, 16, 12, {150, 110});
     EXPECT_NEAR(t->vertices.back().x, 150, 1e-3f);
     EXPECT_NEAR(t->vertices.back().z, 110, 1e-3f);
+}
+
+// The patches are the whole field cut up: the same triangles, and where two patches meet their shared
+// samples have the same place and normal (no cracks, no seams in the light).
+TEST(RenderMesh, TerrainPatchesCoverTheFieldWithoutSeams) {
+    constexpr int kColumns = 16, kRows = 12;
+    std::vector<float> heights(kColumns * kRows);
+    for (std::size_t i = 0; i < heights.size(); ++i) heights[i] = std::sin(static_cast<float>(i) * 0.37f) * 3;
+    const glm::vec2 size{150, 110};
+    const auto colour = [](float h, const glm::vec3&) { return glm::vec4(h, 0, 0, 1); };
+    const MeshPtr whole = Mesh::Terrain(heights, kColumns, kRows, size, colour);
+    const std::vector<MeshPtr> patches = Mesh::TerrainPatches(heights, kColumns, kRows, size, 5, colour);
+    ASSERT_EQ(patches.size(), 9u);  // 15 x 11 cells in patches of 5: 3 x 3, the last row 1 cell deep
+
+    auto key = [](const glm::vec3& p) {
+        return std::make_pair(std::lround(p.x * 100), std::lround(p.z * 100));
+    };
+    std::map<std::pair<long, long>, std::size_t> wholeAt;
+    for (std::size_t i = 0; i < whole->vertices.size(); ++i) wholeAt[key(whole->vertices[i])] = i;
+    int triangles = 0;
+    for (const MeshPtr& p : patches) {
+        triangles += p->triangleCount();
+        ASSERT_EQ(p->colors.size(), p->vertices.size());
+        for (std::size_t i = 0; i < p->vertices.size(); ++i) {
+            const auto it = wholeAt.find(key(p->vertices[i]));
+            ASSERT_NE(it, wholeAt.end());
+            EXPECT_EQ(p->vertices[i], whole->vertices[it->second]);
+            EXPECT_EQ(p->normals[i], whole->normals[it->second]);
+            EXPECT_EQ(p->uv[i], whole->uv[it->second]);
+            EXPECT_EQ(p->colors[i], whole->colors[it->second]);
+        }
+        EXPECT_LT(p->bounds.size().x, size.x / 2);  // small enough to be left out of a view
+    }
+    EXPECT_EQ(triangles, whole->triangleCount());
+    EXPECT_TRUE(Mesh::TerrainPatches(heights, 1, kRows, size, 5).empty());  // not a field
 }
 
 TEST(RenderMesh, AppendPlacesTintsAndBindsParts) {
