@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -198,7 +199,10 @@ bool OpenAlOutput::Open() {
         Log::Warning("sound: no sound device; the game plays silently");
         return false;
     }
-    m.context = alcCreateContext(m.device, nullptr);
+    // No effect sends: the game plays no reverb or other effects, and the mixer keeps the state of
+    // every send on every voice it prepares.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    m.context = alcCreateContext(m.device, attributes);
     if (!m.context || !alcMakeContextCurrent(m.context)) {
         Log::Warning("sound: the sound device would not start; the game plays silently");
         if (m.context) alcDestroyContext(m.context);
