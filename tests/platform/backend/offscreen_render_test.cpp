@@ -238,6 +238,25 @@ TEST_F(OffscreenScene, GlowIgnoresVertexColoursAndFog) {
     EXPECT_TRUE(Near(At(frame, at), {255, 247, 230}, 3));
 }
 
+// Far more triangles than a software rasterizer is handed at once: the frame still comes out whole,
+// in the order drawn.
+TEST_F(OffscreenScene, ManyTrianglesComeOutWhole) {
+    constexpr int kBalls = 6;
+    std::vector<glm::vec3> centres;
+    for (int i = 0; i < kBalls; ++i) {
+        auto* o = world.CreateObject("Ball" + std::to_string(i));
+        centres.emplace_back(-5.0f + 2.0f * static_cast<float>(i), 5, 6);
+        o->transform().SetPosition(centres.back());
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Sphere(0.8f, 64, 48));  // about 6000 triangles each
+        r->SetMaterial(Material::Create(ShaderKind::Unlit, {0, 0, 1, 1}));
+    }
+    Render();
+    EXPECT_GT(backend.renderer().stats().triangles, 30000);
+    for (const glm::vec3& c : centres) EXPECT_TRUE(IsBlue(At(frame, ScreenOf(c)))) << c.x;
+    EXPECT_TRUE(IsRed(At(frame, ScreenOf({4, 1, 7}))));  // drawn before or after them, still there
+}
+
 TEST_F(OffscreenScene, CamerasGradingAndQuality) {
     Render();
     const Texture plain = frame;
@@ -268,6 +287,16 @@ TEST_F(OffscreenScene, CamerasGradingAndQuality) {
     bullet->cullingMask = 0;
     Render();
     for (const glm::vec2 p : probes) EXPECT_TRUE(Near(At(frame, p), {255, 0, 255}, 1));
+    EXPECT_EQ(backend.renderer().stats().cameras, 1);  // the hidden camera below isn't drawn at all
+    // One that keeps the colour below, or covers only part of the screen, leaves it drawn.
+    for (const auto& [flags, rect] : {std::pair{CameraClearFlags::Depth, glm::vec4(0, 0, 1, 1)},
+                                      std::pair{CameraClearFlags::SolidColor, glm::vec4(0, 0, 0.5f, 1)}}) {
+        bullet->clearFlags = flags;
+        bullet->rect = rect;
+        Render();
+        EXPECT_EQ(backend.renderer().stats().cameras, 2);
+        EXPECT_TRUE(IsRed(At(frame, boxPoint)));
+    }
     bullet->SetEnabled(false);
     Render();
     EXPECT_TRUE(IsRed(At(frame, boxPoint)));

@@ -32,6 +32,8 @@ namespace {
 constexpr std::int64_t kEvictAfterFrames = 600;
 // The longest EndFrame waits for the frame before (a stuck driver must not hang the game).
 constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
+// Triangles a software rasterizer is handed at a time (about 2.5 MB of its set-up data).
+constexpr int kSoftwareBatchTriangles = 8000;
 
 struct Vertex {  // the mesh, line and particle vertex
     glm::vec3 position;
@@ -216,6 +218,10 @@ struct GlRenderer::Impl {
     bool softwareMultisampling = false;
     // The fence after the last frame's commands (see EndFrame).
     GLsync lastFrame = nullptr;
+    // A software rasterizer keeps every submitted triangle's set-up data until it has drawn them:
+    // the frame goes to it in batches, one drawing while the next is made (see Submitted).
+    int batchTriangles = 0;
+    GLsync lastBatch = nullptr;
 
     std::vector<Vertex> streamVertices;
     std::vector<std::uint32_t> streamIndices;
@@ -231,6 +237,8 @@ struct GlRenderer::Impl {
     void Evict();
     void EnsureScene(int width, int height);
     void DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& stats);
+    void Submitted(int triangles);
+    void WaitFor(GLsync& fence);
     void Grade(const ColorGrading& g, const glm::ivec4& vp);
     void DrawUi(const UiDrawList& list, int width, int height, FrameStats& stats);
 };
@@ -413,8 +421,10 @@ void GlRenderer::Impl::Shutdown() {
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
     if (resolveTexture) glDeleteTextures(1, &resolveTexture);
     sceneFbo = resolveFbo = sceneColor = sceneDepth = resolveTexture = 0;
-    if (lastFrame) glDeleteSync(lastFrame);
-    lastFrame = nullptr;
+    for (GLsync* f : {&lastFrame, &lastBatch}) {
+        if (*f) glDeleteSync(*f);
+        *f = nullptr;
+    }
 }
 
 GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
@@ -840,6 +850,7 @@ void GlRenderer::Impl::DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& sta
             }
             glBindVertexArray(it.mesh->vao);
             glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            Submitted(it.mesh->indexCount / 3);
         } else {
             const glm::mat4 identity(1);
             glUniformMatrix4fv(prog->model, 1, GL_FALSE, glm::value_ptr(identity));
@@ -860,6 +871,24 @@ void GlRenderer::Impl::DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& sta
         ++stats.drawCalls;
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Impl::Submitted(int triangles) {
+    if (!software) return;
+    batchTriangles += triangles;
+    if (batchTriangles < kSoftwareBatchTriangles) return;
+    batchTriangles = 0;
+    GLsync batch = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    WaitFor(lastBatch);
+    lastBatch = batch;
+}
+
+void GlRenderer::Impl::WaitFor(GLsync& fence) {
+    if (!fence) return;
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+    glDeleteSync(fence);
+    fence = nullptr;
 }
 
 void GlRenderer::Impl::Grade(const ColorGrading& g, const glm::ivec4& vp) {
@@ -963,19 +992,13 @@ void GlRenderer::EndFrame() {
     // queue frame after frame, each holding its own copy of the frame's commands and data. A GPU may
     // work on one frame while the next is made; a software rasterizer shares the processor with the
     // game, so its frame is finished before the next begins.
-    if (m.lastFrame) {
-        glClientWaitSync(m.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
-        glDeleteSync(m.lastFrame);
-        m.lastFrame = nullptr;
-    }
-    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (m.software && fence) {
-        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
-        glDeleteSync(fence);
-        fence = nullptr;
-    }
-    m.lastFrame = fence;
+    m.WaitFor(m.lastFrame);
+    m.WaitFor(m.lastBatch);
+    m.batchTriangles = 0;
+    m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (m.software) m.WaitFor(m.lastFrame);
 }
+
 bool GlRenderer::softwareRasterizer() const {
     return impl_->software;
 }
@@ -1004,6 +1027,15 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
         cams = rs->cameras();
         std::stable_sort(cams.begin(), cams.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        // A camera that fills the screen and clears it hides every camera drawn before it.
+        const auto hidesBelow = [](const Camera* c) {
+            const glm::vec4 r = c->rect;
+            return (c->clearFlags == CameraClearFlags::Skybox ||
+                    c->clearFlags == CameraClearFlags::SolidColor) &&
+                   r.x <= 0 && r.y <= 0 && r.x + r.z >= 1 && r.y + r.w >= 1;
+        };
+        const auto top = std::find_if(cams.rbegin(), cams.rend(), hidesBelow);
+        if (top != cams.rend()) cams.erase(cams.begin(), std::prev(top.base()));
     }
     if (cams.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, m.target);

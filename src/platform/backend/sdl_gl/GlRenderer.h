@@ -15,7 +15,7 @@ struct UiDrawList;
 class GlRenderer {
 public:
     struct FrameStats {
-        int cameras = 0;
+        int cameras = 0;  // drawn: a camera hidden under a later full-screen one that clears is not
         int drawCalls = 0;
         int triangles = 0;
         int culled = 0;  // renderers outside every camera's view
