@@ -5,7 +5,9 @@
 //  - Offscreen: a real window on SDL_VIDEODRIVER=offscreen with OpenGL (Mesa), what a player runs, less
 //    the sound device; skipped where no OpenGL 3.3 context can be made.
 // Counters: resident_MB, the most the script's `memory` lines showed in the mission; peak_MB, the
-// process's peak resident set over the whole run (menu included), from wait4. Build a release build for
+// process's peak resident set over the whole run (menu included), from wait4; driver_code_MB, the part
+// of the resident set that is the graphics driver's own code and tables (with a software rasterizer,
+// the shader compiler it carries: libLLVM alone is some 57 MB). Build a release build for
 // figures that mean anything.
 #include <benchmark/benchmark.h>
 
@@ -67,6 +69,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 struct GameRun {
     int code = -1;
     double residentMB = 0;  // the largest `memory` line
+    double driverMB = 0;    // of it, the graphics driver's code and tables (mapped from its files)
     double peakMB = 0;      // ru_maxrss
     std::string err;
 };
@@ -125,6 +128,9 @@ GameRun Run(bool window) {
     const std::regex line(R"(memory: resident ([0-9]+) KiB)");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
         r.residentMB = std::max(r.residentMB, std::stod((*it)[1]) / 1024.0);
+    const std::regex driver(R"(memory: of it the graphics driver's code ([0-9]+) KiB)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), driver); it != std::sregex_iterator(); ++it)
+        r.driverMB = std::max(r.driverMB, std::stod((*it)[1]) / 1024.0);
     r.err = ReadAll(err);
     fs::remove_all(dir);
     return r;
@@ -147,6 +153,7 @@ void BM_ResidentMemoryInAMission(benchmark::State& state, bool window) {
     }
     state.counters["resident_MB"] = r.residentMB;
     state.counters["peak_MB"] = r.peakMB;
+    if (r.driverMB > 0) state.counters["driver_code_MB"] = r.driverMB;
     state.SetLabel(std::string(r.residentMB < kGoalMB ? "under" : "OVER") + " the goal of 150 MB");
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -96,6 +97,27 @@ std::optional<long long> ResidentKiB() {
     const long page = sysconf(_SC_PAGESIZE);
     if (!(statm >> size >> resident) || resident < 0 || page <= 0) return std::nullopt;
     return resident * (page / 1024);
+}
+
+// The part of the resident set that is the graphics driver's own code and tables, mapped from its
+// files (a software rasterizer and the compiler it carries): 0 where there is none or it can't be read.
+long long GraphicsDriverKiB() {
+    std::ifstream smaps("/proc/self/smaps");
+    long long total = 0;
+    bool driver = false;
+    for (std::string line; std::getline(smaps, line);) {
+        // A mapping starts "start-end perms offset device inode path"; its fields follow, "Name: value".
+        const std::string range = line.substr(0, line.find(' '));
+        const bool mapping = range.find('-') != std::string::npos &&
+                             range.find_first_not_of("0123456789abcdef-") == std::string::npos;
+        if (mapping) {
+            driver = line.find("/dri/") != std::string::npos || line.find("libLLVM") != std::string::npos ||
+                     line.find("libgallium") != std::string::npos;
+        } else if (driver && line.rfind("Rss:", 0) == 0) {
+            total += std::atoll(line.c_str() + 4);
+        }
+    }
+    return total;
 }
 
 // Why a path found nothing: the inactive object it names, or the nearest active one.
@@ -490,6 +512,8 @@ ScriptRunner::Result ScriptRunner::Execute(const Command& c) {
             const std::optional<long long> kib = ResidentKiB();
             if (!kib) return Result::Fail(2, "memory: cannot read the resident set from /proc/self/statm");
             out_ << "memory: resident " << *kib << " KiB" << std::endl;
+            if (const long long driver = GraphicsDriverKiB(); driver > 0)
+                out_ << "memory: of it the graphics driver's code " << driver << " KiB" << std::endl;
             return {};
         }
         case CommandKind::Screenshot: {
