@@ -200,7 +200,11 @@ struct GlRenderer::Impl {
 
     // The 3D image: drawn at the quality level's scale, resolved for grading and for the window.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    // The copy that grading reads (and that a multisampled image resolves into on its way to a window
+    // of another size): made when first needed, freed when unused for kEvictAfterFrames.
     GLuint resolveFbo = 0, resolveTexture = 0;
+    std::int64_t resolveUsed = 0;
+    bool sceneReady = false;
     int sceneW = 0, sceneH = 0, samples = 0;
     // Full scale without multisampling draws straight into the window (no copies); else into the
     // scene framebuffer, copied to the window at the end.
@@ -236,6 +240,8 @@ struct GlRenderer::Impl {
     GpuMesh* MeshFor(const Mesh& m);
     void Evict();
     void EnsureScene(int width, int height);
+    void EnsureResolve();
+    void FreeResolve();
     void DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& stats);
     void Submitted(int triangles);
     void WaitFor(GLsync& fence);
@@ -260,14 +266,22 @@ void SetupVertexLayout() {
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
 }
 
-GLuint MakeTexture(int w, int h, const std::uint8_t* rgba, bool linear, bool repeat, bool mipmaps,
-                   GLenum internalFormat = GL_RGBA8) {
+// `alpha`: `pixels` is one byte a pixel, the alpha of a white image (a glyph atlas): stored as one
+// channel, read back as white with that alpha.
+GLuint MakeTexture(int w, int h, const std::uint8_t* pixels, bool linear, bool repeat, bool mipmaps,
+                   GLenum internalFormat = GL_RGBA8, bool alpha = false) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba);
+    if (alpha) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+    }
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -416,11 +430,11 @@ void GlRenderer::Impl::Shutdown() {
         if (p) glDeleteProgram(p);
     sky = grading = ui = 0;
     if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
     if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-    if (resolveTexture) glDeleteTextures(1, &resolveTexture);
-    sceneFbo = resolveFbo = sceneColor = sceneDepth = resolveTexture = 0;
+    sceneFbo = sceneColor = sceneDepth = 0;
+    FreeResolve();
+    sceneReady = false;
     for (GLsync* f : {&lastFrame, &lastBatch}) {
         if (*f) glDeleteSync(*f);
         *f = nullptr;
@@ -435,7 +449,20 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
     g.lastUsed = frame;
     if (g.name && g.version == t->version) return g.name;
     if (g.name) glDeleteTextures(1, &g.name);
-    g.name = MakeTexture(t->width, t->height, t->rgba.data(), t->filterLinear, t->repeat, true);
+    // A white image with only its alpha drawn (the font atlas) takes a quarter of the memory as one
+    // channel.
+    const std::size_t pixels = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
+    bool white = true;
+    for (std::size_t i = 0; i < pixels && white; ++i)
+        white = t->rgba[i * 4] == 255 && t->rgba[i * 4 + 1] == 255 && t->rgba[i * 4 + 2] == 255;
+    if (white) {
+        std::vector<std::uint8_t> alpha(pixels);
+        for (std::size_t i = 0; i < pixels; ++i) alpha[i] = t->rgba[i * 4 + 3];
+        g.name =
+            MakeTexture(t->width, t->height, alpha.data(), t->filterLinear, t->repeat, true, GL_R8, true);
+    } else {
+        g.name = MakeTexture(t->width, t->height, t->rgba.data(), t->filterLinear, t->repeat, true);
+    }
     g.version = t->version;
     return g.name;
 }
@@ -491,6 +518,7 @@ GpuMesh* GlRenderer::Impl::MeshFor(const Mesh& m) {
 }
 
 void GlRenderer::Impl::Evict() {
+    if (resolveFbo && frame - resolveUsed > kEvictAfterFrames) FreeResolve();
     for (auto it = textures.begin(); it != textures.end();) {
         if (frame - it->second.lastUsed > kEvictAfterFrames) {
             glDeleteTextures(1, &it->second.name);
@@ -518,24 +546,17 @@ void GlRenderer::Impl::EnsureScene(int width, int height) {
     const int s =
         std::min(QualitySettings::antiAliasing(), software && !softwareMultisampling ? 1 : maxSamples);
     const bool wantDirect = windowHasDepth && s <= 1 && w == width && h == height;
-    if (resolveFbo && w == sceneW && h == sceneH && s == samples && wantDirect == direct) return;
+    if (sceneReady && w == sceneW && h == sceneH && s == samples && wantDirect == direct) return;
     if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
     if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
     if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-    if (resolveTexture) glDeleteTextures(1, &resolveTexture);
-    sceneFbo = sceneColor = sceneDepth = resolveFbo = resolveTexture = 0;
+    sceneFbo = sceneColor = sceneDepth = 0;
+    FreeResolve();
+    sceneReady = true;
     sceneW = w;
     sceneH = h;
     samples = s;
     direct = wantDirect;
-
-    // The copy that grading reads (and that the multisampled image resolves into).
-    glGenFramebuffers(1, &resolveFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    resolveTexture = MakeTexture(w, h, nullptr, true, false, false, colourFormat);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     target = 0;
     if (direct) return;
 
@@ -559,6 +580,22 @@ void GlRenderer::Impl::EnsureScene(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Error("renderer: the 3D image's framebuffer is incomplete ({}x{}, {} samples)", w, h, s);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Impl::EnsureResolve() {
+    resolveUsed = frame;
+    if (resolveFbo) return;
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    resolveTexture = MakeTexture(sceneW, sceneH, nullptr, true, false, false, colourFormat);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Impl::FreeResolve() {
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveTexture) glDeleteTextures(1, &resolveTexture);
+    resolveFbo = resolveTexture = 0;
 }
 
 void GlRenderer::Impl::DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& stats) {
@@ -893,6 +930,7 @@ void GlRenderer::Impl::WaitFor(GLsync& fence) {
 
 void GlRenderer::Impl::Grade(const ColorGrading& g, const glm::ivec4& vp) {
     // Copy what the camera drew out of the (multisampled) image, then draw it back graded.
+    EnsureResolve();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
     glDisable(GL_SCISSOR_TEST);
@@ -1062,6 +1100,7 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     if (!m.direct && !(m.samples > 1 && m.resolveToWindow && m.sceneW == width && m.sceneH == height)) {
         GLuint from = m.sceneFbo;
         if (m.samples > 1) {  // samples resolve only between images of one size
+            m.EnsureResolve();
             glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
             glBlitFramebuffer(0, 0, m.sceneW, m.sceneH, 0, 0, m.sceneW, m.sceneH, GL_COLOR_BUFFER_BIT,
