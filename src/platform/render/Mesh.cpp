@@ -224,6 +224,10 @@ MeshPtr Mesh::Quad(const glm::vec2& size) {
 }
 
 namespace {
+bool IsHeightField(const std::vector<float>& heights, int columns, int rows) {
+    return columns >= 2 && rows >= 2 && heights.size() >= static_cast<std::size_t>(columns) * rows;
+}
+
 // The samples [i0, i1] x [j0, j1] of a height field, placed in the whole field's frame; normals from
 // the whole field, so that neighbouring patches meet without a seam in the shading.
 MeshPtr TerrainRegion(const std::vector<float>& heights, int columns, int rows, const glm::vec2& size, int i0,
@@ -263,7 +267,7 @@ MeshPtr TerrainRegion(const std::vector<float>& heights, int columns, int rows, 
 
 MeshPtr Mesh::Terrain(const std::vector<float>& heights, int columns, int rows, const glm::vec2& size,
                       const std::function<glm::vec4(float, const glm::vec3&)>& colorOfHeight) {
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows) {
+    if (!IsHeightField(heights, columns, rows)) {
         auto m = std::make_shared<Mesh>();
         m->name = "Terrain";
         return m;
@@ -275,7 +279,7 @@ std::vector<MeshPtr> Mesh::TerrainPatches(
     const std::vector<float>& heights, int columns, int rows, const glm::vec2& size, int cellsPerPatch,
     const std::function<glm::vec4(float, const glm::vec3&)>& colorOfHeight) {
     std::vector<MeshPtr> patches;
-    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns) * rows) return patches;
+    if (!IsHeightField(heights, columns, rows)) return patches;
     const int step = std::max(cellsPerPatch, 1);
     for (int j0 = 0; j0 < rows - 1; j0 += step)
         for (int i0 = 0; i0 < columns - 1; i0 += step)

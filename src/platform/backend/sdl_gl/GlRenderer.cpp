@@ -245,6 +245,7 @@ struct GlRenderer::Impl {
     void DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& stats);
     void Submitted(int triangles);
     void WaitFor(GLsync& fence);
+    static void Drop(GLsync& fence);
     void Grade(const ColorGrading& g, const glm::ivec4& vp);
     void DrawUi(const UiDrawList& list, int width, int height, FrameStats& stats);
 };
@@ -266,8 +267,8 @@ void SetupVertexLayout() {
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
 }
 
-// `alpha`: `pixels` is one byte a pixel, the alpha of a white image (a glyph atlas): stored as one
-// channel, read back as white with that alpha.
+// `alpha`: `pixels` is one byte a pixel, the alpha of a white image (a glyph atlas), stored in a
+// one-channel `internalFormat` and read back as white with that alpha.
 GLuint MakeTexture(int w, int h, const std::uint8_t* pixels, bool linear, bool repeat, bool mipmaps,
                    GLenum internalFormat = GL_RGBA8, bool alpha = false) {
     GLuint t = 0;
@@ -275,7 +276,8 @@ GLuint MakeTexture(int w, int h, const std::uint8_t* pixels, bool linear, bool r
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (alpha) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), w, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     pixels);
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     } else {
@@ -435,10 +437,8 @@ void GlRenderer::Impl::Shutdown() {
     sceneFbo = sceneColor = sceneDepth = 0;
     FreeResolve();
     sceneReady = false;
-    for (GLsync* f : {&lastFrame, &lastBatch}) {
-        if (*f) glDeleteSync(*f);
-        *f = nullptr;
-    }
+    Drop(lastFrame);
+    Drop(lastBatch);
 }
 
 GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
@@ -922,9 +922,12 @@ void GlRenderer::Impl::Submitted(int triangles) {
 }
 
 void GlRenderer::Impl::WaitFor(GLsync& fence) {
-    if (!fence) return;
-    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
-    glDeleteSync(fence);
+    if (fence) glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+    Drop(fence);
+}
+
+void GlRenderer::Impl::Drop(GLsync& fence) {
+    if (fence) glDeleteSync(fence);
     fence = nullptr;
 }
 
@@ -1030,9 +1033,10 @@ void GlRenderer::EndFrame() {
     // queue frame after frame, each holding its own copy of the frame's commands and data. A GPU may
     // work on one frame while the next is made; a software rasterizer shares the processor with the
     // game, so its frame is finished before the next begins.
-    m.WaitFor(m.lastFrame);
-    m.WaitFor(m.lastBatch);
+    // The frame's last batch is done once the frame is.
+    m.Drop(m.lastBatch);
     m.batchTriangles = 0;
+    m.WaitFor(m.lastFrame);
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (m.software) m.WaitFor(m.lastFrame);
 }
