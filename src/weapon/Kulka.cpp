@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/Enemy.h"
 #include "enemies/EnemyTarget.h"
 #include "foundation/AudioController.h"
 #include "mission/Engine.h"
@@ -114,8 +115,13 @@ void Kulka::Naraz() {
             m->zamirenyRB = rb;
             if (rb) m->zamirenyKonec = rb->transform().position();
         }
-        if (auto* zona = cil->GetComponent<EnemyTarget>()) zona->ZabijEnemyhoTarget();
-        if (engine) engine->pocetZabitychMirenou += 1;
+        if (auto* zona = cil->GetComponent<EnemyTarget>()) {
+            const Ref<Enemy> enemy = zona->enemy;
+            const bool zivy = enemy && !enemy->zapocitan;
+            zona->ZabijEnemyhoTarget();
+            // A controlled kill is a strike that kills: a body already down counts no second time.
+            if (zivy && enemy && enemy->zapocitan && engine) engine->pocetZabitychMirenou += 1;
+        }
     } else {
         const std::string tag = cil ? cil->tag : std::string();
         if (tag != "KonecLevelu") ZahrajJeden(audioSourceHit.Get(), hitGroundClips);

@@ -30,8 +30,8 @@ using Part = rl::EnemyTarget::CastTela;
 
 class Bullet : public LevelFixture {
 protected:
-    void Open(int enemyCount, float lift) {
-        OpenLevel(R"({"ukolMise": "ZabijVsechny"})", nlohmann::json{{"pocetSpawnu", enemyCount}}.dump());
+    void Open(int enemyCount, float lift, const std::string& engineJson = R"({"ukolMise": "ZabijVsechny"})") {
+        OpenLevel(engineJson, nlohmann::json{{"pocetSpawnu", enemyCount}}.dump());
         ASSERT_EQ(enemies().size(), static_cast<std::size_t>(enemyCount));
         AudioProbe(*world_);
         rl::Transform& p = player().transform();
@@ -129,6 +129,7 @@ TEST_F(Bullet, EightyMetreShotApproachesStrikesAndHandsTheViewBack) {
     EXPECT_TRUE(ovladani_->muzuOvladatKameru);
     Step();  // removals take effect at the end of the frame
     EXPECT_FALSE(strileni_->kulkaInstance);
+    EXPECT_FALSE(log_.Contains("Kulka netrefila")) << "the bullet's own removal is no miss";
     for (const auto& r : rings) EXPECT_FALSE(r);
     EXPECT_EQ(ViewCamera(), rl::Camera::main());
     EXPECT_TRUE(engine().muzuPocitatCas);
@@ -143,16 +144,20 @@ TEST_F(Bullet, EightyMetreShotApproachesStrikesAndHandsTheViewBack) {
     EXPECT_TRUE(strileni_->muzuStriletRizeny) << "the controlled shot recharges";
 }
 
-TEST_F(Bullet, StrikeOnAZoneOfAnEnemyAlreadyDownStillCountsAControlledHit) {
-    Open(2, 150);
+TEST_F(Bullet, StrikeOnAZoneOfAnEnemyAlreadyDownIsNoControlledKill) {
+    // Kill 1 with controlled fire; the one kill so far was made another way, and a controlled bullet
+    // then strikes that body: the mission goes on.
+    Open(2, 150, R"({"ukolMise": "ZabijMirenou", "pocetPotrebnychZabiti": 1})");
     rl::EnemyTarget* zone = PlaceBody(0, 40);
     enemies()[0]->zapocitan = true;  // down already, counted as the kill procedure does
     engine().pocetZabitych = 1;
     rl::Ref<rl::Kulka> k = Fire(glm::normalize(zone->transform().position() - eye()), true);
     StepUntil([&] { return k && k->kulkaNarazila; }, 2);
     ASSERT_TRUE(k && k->kulkaNarazila);
-    EXPECT_EQ(engine().pocetZabitychMirenou, 1);
+    EXPECT_EQ(engine().pocetZabitychMirenou, 0);
     EXPECT_EQ(engine().pocetZabitych, 1) << "no second kill";
+    StepUntil([&] { return !k; }, 2);
+    EXPECT_FALSE(engine().konecHryVolan) << "one controlled kill is still to make";
 }
 
 TEST_F(Bullet, BackdropStrikeIsLoggedWithoutASound) {
