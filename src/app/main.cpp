@@ -21,7 +21,9 @@
 #include "platform/device/CommandLine.h"
 #include "platform/device/ContentFolder.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/input/Input.h"
+#include "platform/services/LocalGameService.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/EncryptedPrefs.h"
 
@@ -57,7 +59,12 @@ std::optional<int> PrepareGame(const rl::CommandLine& cl, std::shared_ptr<const 
 
 // Registers the scenes and opens the start scene.
 void StartGame(rl::World& world, const rl::CommandLine& cl, std::shared_ptr<const rl::GameData> data) {
-    rl::RegisterScenes(world, std::move(data), rl::SceneOptions{cl.mission});
+    rl::SceneOptions options;
+    options.mission = cl.mission;
+    if (cl.device)
+        options.platform = *cl.device == "iphone" ? rl::DeviceProfile::Platform::IPhone
+                                                  : rl::DeviceProfile::Platform::Android;
+    rl::RegisterScenes(world, std::move(data), std::move(options));
     world.LoadSceneNow("Init");
 }
 
@@ -161,6 +168,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }();
+    rl::LocalGameService::CloseInstance();
     rl::PreferenceStore::Close();
     return code;
 }

@@ -8,6 +8,7 @@
 
 #include "content/GameData.h"
 #include "content/Icons.h"
+#include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIDialog.h"
 #include "foundation/GUINastavText.h"
@@ -16,6 +17,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
@@ -172,6 +174,10 @@ ObjectTemplate PanelKupovani() {
 void MessageBox(SceneObject* canvas) {
     SceneObject* o = ui::MakeFill("GUIDialog", canvas);
     auto* dialog = o->AddComponent<GUIDialog>();
+    auto* zvuk = o->AddComponent<SoundSource>();
+    zvuk->clip = SoundBank::Get("dialog");
+    zvuk->playOnAwake = false;
+    dialog->_myAudio = zvuk;
     SceneObject* okno = Prvek("okno", o, {0.5f, 0.5f}, {0, 0}, {1200, 260}, ui::kWindow);
     for (const auto& [anchor, size] :
          {std::pair{glm::vec2{0.5f, 1}, glm::vec2{1200, 3}}, {glm::vec2{0.5f, 0}, glm::vec2{1200, 3}}})
@@ -325,13 +331,14 @@ void BuildMenuScene(const GameData& data) {
     zivoty->textCasPomocneho =
         Text("textCasPomocneho", tym, {1, 0}, {-20, 15}, {180, 90}, "", 40, TextAnchor::MiddleRight);
 
+    // SCORES opens the view of every leaderboard.
     SceneObject* zebricek =
-        ui::MakeElement(std::string(services::ViewHandlerName(services::ServiceView::Skore)), hlavni, {0, 1},
-                        {40, -140}, {300, 90});
+        ui::MakeElement(std::string(services::ViewHandlerName(services::ServiceView::SkoreVsechna)), hlavni,
+                        {0, 1}, {40, -140}, {300, 90});
     ui::AddImage(*zebricek, kTlacitko, true);
     ZvukKliknuti(*zebricek->AddComponent<Button>(), m);
     ui::ShowPress(*zebricek->GetComponent<Button>());
-    services::WireViewButton(*zebricek->GetComponent<Button>(), services::ServiceView::Skore, 0);
+    services::WireViewButton(*zebricek->GetComponent<Button>(), services::ServiceView::SkoreVsechna, 0);
     ui::AddLabel(*ui::MakeFill("Popisek", zebricek), "SCORES", 40, kText, TextAnchor::MiddleCenter, true);
     SceneObject* uspechy =
         ui::MakeElement(std::string(services::ViewHandlerName(services::ServiceView::Achievmenty)), hlavni,
@@ -510,12 +517,11 @@ void BuildMenuScene(const GameData& data) {
         kup->cena =
             Text("cena", karta, {0.5f, 0}, {140, 138}, {300, 60}, "", 44, TextAnchor::MiddleLeft, kZlato);
         const Ref<KupZbran> k = kup;
-        // An owned weapon's card opens the upgrade panel for it; the buy control covers it until then.
-        SceneObject* upgradeTlacitko =
-            Tlacitko("NastavZbran", karta, {0.5f, 0}, {0, 20}, {380, 110}, "UPGRADE", [k] {
-                if (k) k->NastavZbran();
-            });
-        ZvukKliknuti(*upgradeTlacitko->GetComponent<Button>(), m);
+        // An owned weapon's card selects it (with the weapon-select sound) and opens the upgrade panel
+        // for it; the buy control covers it until then.
+        Tlacitko("NastavZbran", karta, {0.5f, 0}, {0, 20}, {380, 110}, "UPGRADE", [k] {
+            if (k) k->Kup();
+        });
         SceneObject* koupeni = ui::MakeElement("koupeni", karta, {0.5f, 0}, {0, 20}, {380, 110});
         Tlacitko(
             "Kup", koupeni, {0.5f, 0.5f}, {0, 0}, {380, 110}, "BUY",

@@ -78,6 +78,7 @@ void BuildMenu(const GameData& data) {
 }  // namespace
 
 void RegisterScenes(World& world, std::shared_ptr<const GameData> data, SceneOptions options) {
+    if (options.platform) DeviceProfile::SetPlatform(*options.platform);
     world.RegisterScene({"Init", 0, [data, options](World&) { BuildInit(*data, options); }});
     world.RegisterScene({"Menu", 1, [data](World&) { BuildMenu(*data); }});
     world.RegisterScene(

@@ -435,9 +435,10 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "print GameServiceView/Panel/Body\n"
              "tap GameServiceView/Panel/Close\n"
              "frames 3\n"
-             "tap ZobrazGooglePlaySkore\n"
+             "tap ZobrazGooglePlaySkoreVsechna\n"
              "wait 2\n"
              "print GameServiceView/Panel/Title\n"
+             "print GameServiceView/Panel/Body\n"
              "tap GameServiceView/Panel/Close\n"
              "frames 3\n"
              "expect-active hlavniPanel true\n"));
@@ -445,6 +446,10 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
     EXPECT_NE(out_.find("[x]  First Mission"), std::string::npos) << out_;
     EXPECT_NE(out_.find("[x]  Ten Missions"), std::string::npos) << out_;
     EXPECT_NE(out_.find("[  ]  Fifty Missions"), std::string::npos) << out_;
+    // SCORES lists every leaderboard.
+    EXPECT_TRUE(Printed("text GameServiceView/Panel/Title: LEADERBOARDS")) << out_;
+    for (const char* board : {"Enemies killed", "Head hits", "Missions completed"})
+        EXPECT_NE(out_.find(board), std::string::npos) << board;
 }
 
 }  // namespace

@@ -336,6 +336,14 @@ struct LocalGameService::Db {
 
 // ---------------------------------------------------------------- the service
 
+namespace {
+LocalGameService* g_instance = nullptr;  // made by the first Instance()
+}
+
+void LocalGameService::CloseInstance() {
+    if (g_instance) g_instance->Close();
+}
+
 LocalGameService& LocalGameService::Instance() {
     static LocalGameService* service = [] {
         auto* s = new LocalGameService();  // lives for the run
@@ -350,6 +358,7 @@ LocalGameService& LocalGameService::Instance() {
             !error.empty())
             Log::Error("the local game service catalogue is incomplete: {}", error);
         s->SetCatalogue(std::move(catalogue));
+        g_instance = s;
         return s;
     }();
     return *service;
