@@ -16,7 +16,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 
 namespace rl::data {
 

@@ -11,6 +11,7 @@
 
 #include "platform/backend/openal/OpenAlOutput.h"
 #include "platform/backend/sdl_gl/GlRenderer.h"
+#include "platform/backend/sdl_gl/KeepLibrariesLoaded.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -270,6 +271,7 @@ bool SdlGlBackend::Open(const CommandLine& options, std::string& error) {
     if (!m.context) return fail(std::string("OpenGL context: ") + SDL_GetError());
     if (SDL_GL_MakeCurrent(m.window, m.context) != 0)
         return fail(std::string("OpenGL context: ") + SDL_GetError());
+    KeepLibrariesLoaded();  // the driver is loaded now
     if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0)
         return fail("OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10) + " found, 3.3 core needed");
