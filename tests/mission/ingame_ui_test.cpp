@@ -8,6 +8,7 @@
 #include "mission/MissionPlay.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/ui/UiGroup.h"
+#include "weapon/Strileni.h"
 
 namespace rltest {
 namespace {
@@ -73,6 +74,28 @@ TEST_F(InGameUi, PauseHoldsTheSoundsWhereTheyAreAndResumeGoesOnFromThere) {
     EXPECT_NEAR(hudba->time(), 3.5f, 1e-3f);
     EXPECT_TRUE(ui().audioSources.empty());
     EXPECT_TRUE(ui().audioSourcesTimes.empty());
+}
+
+// A pause taken while a controlled bullet's camera gives the view: resuming goes back to that view, not
+// to the scope and its pause button over it.
+TEST_F(InGameUi, ResumeDuringTheBulletCameraKeepsTheScopeHidden) {
+    Open();
+    auto* strileni = player().GetComponent<rl::Strileni>();
+    strileni->VystrelRizeny(true);
+    ASSERT_TRUE(strileni->kulkaInstance);
+    ASSERT_FALSE(Shown(ui().scopePanel));
+    PressBack();
+    ASSERT_TRUE(Shown(ui().pauzaPanel));
+    PressBack();
+    EXPECT_EQ(GameTime::Scale(), 1.0f);
+    EXPECT_FALSE(Shown(ui().pauzaPanel));
+    EXPECT_FALSE(Shown(ui().scopePanel)) << "the bullet's view stays clean";
+    EXPECT_FALSE(Shown(ui().scopeImage));
+    // The camera end still hands the scope back.
+    StepSeconds(6);
+    EXPECT_FALSE(strileni->kulkaInstance);
+    EXPECT_TRUE(Shown(ui().scopePanel));
+    EXPECT_TRUE(Shown(ui().scopeImage));
 }
 
 TEST_F(InGameUi, MutedPauseIsUnmutedOnResume) {
