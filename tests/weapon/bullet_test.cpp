@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "enemies/EnemyTarget.h"
+#include "enemies/GUIZasahIkonka.h"
 #include "mission/IngameUI.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
@@ -141,6 +142,26 @@ TEST_F(Bullet, EightyMetreShotApproachesStrikesAndHandsTheViewBack) {
     EXPECT_FALSE(strileni_->muzuStriletRizeny);
     StepSeconds(strileni_->casNabijeniRizeneho + 0.1f);
     EXPECT_TRUE(strileni_->muzuStriletRizeny) << "the controlled shot recharges";
+}
+
+// The hit marker lives in its panel: the controlled shot hides the panel, and the marker of the last
+// kill goes with it instead of standing frozen over the bullet's view; the next ordinary shot shows it.
+TEST_F(Bullet, TheHitMarkerGoesWithItsPanelWhileTheBulletFlies) {
+    Open(2, 150);
+    rl::SceneObject& marker = ovladani_->guiZasahIkonka->gameObject();
+    ASSERT_TRUE(marker.activeInHierarchy());
+    rl::EnemyTarget* zone = PlaceBody(0, 80);
+    rl::Ref<rl::Kulka> k = Fire(glm::normalize(zone->transform().position() - eye()), true);
+    EXPECT_FALSE(strileni_->zasahIkonkaPanel->activeSelf());
+    EXPECT_FALSE(marker.activeInHierarchy()) << "the marker stays over the bullet's view";
+    StepUntil([&] { return k && k->kulkaNarazila; }, 3);
+    ASSERT_TRUE(enemies()[0]->zapocitan);
+    EXPECT_FALSE(marker.activeInHierarchy());
+    StepUntil([&] { return !k; }, 2);
+    StepSeconds(strileni_->casFireRate + 0.1f);
+    ASSERT_TRUE(strileni_->muzuStrilet);
+    strileni_->VystrelNormalni();
+    EXPECT_TRUE(marker.activeInHierarchy());
 }
 
 TEST_F(Bullet, StrikeOnAZoneOfAnEnemyAlreadyDownStillCountsAControlledHit) {
