@@ -31,8 +31,10 @@ using Part = rl::EnemyTarget::CastTela;
 
 class Bullet : public LevelFixture {
 protected:
-    void Open(int enemyCount, float lift) {
-        OpenLevel(R"({"ukolMise": "ZabijVsechny"})", nlohmann::json{{"pocetSpawnu", enemyCount}}.dump());
+    // Opens a mission of enemyCount enemies (or takes the one opened already) and lifts the player.
+    void Open(int enemyCount, float lift, bool open = true) {
+        if (open)
+            OpenLevel(R"({"ukolMise": "ZabijVsechny"})", nlohmann::json{{"pocetSpawnu", enemyCount}}.dump());
         ASSERT_EQ(enemies().size(), static_cast<std::size_t>(enemyCount));
         AudioProbe(*world_);
         rl::Transform& p = player().transform();
@@ -142,6 +144,28 @@ TEST_F(Bullet, EightyMetreShotApproachesStrikesAndHandsTheViewBack) {
     EXPECT_FALSE(strileni_->muzuStriletRizeny);
     StepSeconds(strileni_->casNabijeniRizeneho + 0.1f);
     EXPECT_TRUE(strileni_->muzuStriletRizeny) << "the controlled shot recharges";
+}
+
+// While the bullet's camera gives the view, nothing of the aim or the controls stays over it: the
+// reticle, the range, the impact marker, the zoom, the fire and aid buttons, the wind, the pause button.
+TEST_F(Bullet, TheBulletsViewIsClean) {
+    OpenLevel(R"({"ukolMise": "ZabijVsechny", "silaVetru": 2, "jakCastoMenitVitr": 5})",
+              R"({"pocetSpawnu": 2})");
+    Open(2, 150, false);
+    const char* const parts[] = {"Zamerovac",     "vzdalenostText",   "ukazatelSkutecnehoVystrelu",
+                                 "sliderZoom",    "fovText",          "VystrelNormalni",
+                                 "VystrelRizeny", "ZadrzDech",        "ZapniTermovizi",
+                                 "vitrPanel",     "SpustLeteckyUtok", "HUD/scopePanel/Pauza"};
+    for (const char* name : parts) EXPECT_TRUE(world_->Find(name)) << name << " is not shown with the scope";
+    rl::EnemyTarget* zone = PlaceBody(0, 80);
+    rl::Ref<rl::Kulka> k = Fire(glm::normalize(zone->transform().position() - eye()), true);
+    ASSERT_TRUE(k);
+    Step();
+    for (const char* name : parts)
+        EXPECT_FALSE(world_->Find(name)) << name << " stays over the bullet's view";
+    StepUntil([&] { return !k; }, 3);
+    Step();
+    for (const char* name : parts) EXPECT_TRUE(world_->Find(name)) << name << " does not come back";
 }
 
 // The hit marker lives in its panel: the controlled shot hides the panel, and the marker of the last
