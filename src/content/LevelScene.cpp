@@ -7,6 +7,7 @@
 #include "content/GameData.h"
 #include "content/LevelHud.h"
 #include "content/LevelMeshes.h"
+#include "content/LevelSound.h"
 #include "content/LevelStartPositions.h"
 #include "content/ScopeHud.h"
 #include "content/TeamHud.h"
@@ -227,6 +228,7 @@ void BuildPlayer(const GameData& data, const LevelAssets& assets) {
     BuildScopeHud(*hud, *player);
     BuildTutorialContent(*hud, *player);
     BuildBullet(*player);
+    BuildLevelSound(*player);
 }
 
 void SetLook() {

@@ -340,10 +340,15 @@ void DoplnEnemyho(SceneObject& root) {
     au->loop = true;
     au->clip = SoundBank::Get("enemyGunfire");
     au->SetSpatialBlend(1);
+    // Heard across the valley, from its side: the first warning of an attack, before its icon is found.
+    au->minDistance = 55;
+    au->maxDistance = 600;
     enemy->au = au;
     auto* auDeath = CreateObject("auDeath", &root)->AddComponent<SoundSource>();
     auDeath->playOnAwake = false;
     auDeath->SetSpatialBlend(1);
+    auDeath->minDistance = 30;
+    auDeath->maxDistance = 600;
     enemy->auDeath = auDeath;
     enemy->audioClipsDeath = {SoundBank::Get("death"), SoundBank::Get("death2"), SoundBank::Get("death3")};
     if (SceneObject* telo = root.FindChild("Telo"))

@@ -10,6 +10,7 @@
 #include "foundation/GUIFillAmount.h"
 #include "foundation/GUINastavText.h"
 #include "mission/IngameUI.h"
+#include "mission/ZvukZDalky.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationCurve.h"
 #include "platform/animation/Animator.h"
@@ -114,11 +115,15 @@ AnimatorControllerPtr KopnutiController() {
     return c;
 }
 
-// Dust where a missed shot lands; the mark removes itself.
+// Dust where a missed shot lands, and the sound of it; the mark removes itself.
 ObjectTemplate KulkaOdrazTemplate() {
     return ObjectTemplate{
         "kulkaOdraz", [](SceneObject& root) {
             root.AddComponent<KulkaOdraz>();
+            // Heard from where it landed, after the bullet's flight and the sound's way back.
+            auto* zvuk = root.AddComponent<ZvukZDalky>();
+            zvuk->klip = SoundBank::Get("impactGround");
+            zvuk->hlasitost = 0.9f;
             auto* p = root.AddComponent<ParticleEmitter>();
             p->SetSharedMaterial(Material::Create(ShaderKind::Transparent, glm::vec4(1), "Prach"));
             p->looping = false;

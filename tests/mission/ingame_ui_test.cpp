@@ -2,6 +2,8 @@
 // end screen through the advert controller, on the real level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/SoundBank.h"
 #include "mission/EndScreenFixture.h"
 #include "mission/MissionManager.h"
@@ -55,9 +57,18 @@ TEST_F(InGameUi, PauseHoldsTheSoundsWhereTheyAreAndResumeGoesOnFromThere) {
     EXPECT_FALSE(Shown(ui().scopePanel));
     EXPECT_TRUE(hudba->isPaused());
     ASSERT_EQ(ui().audioSources.size(), ui().audioSourcesTimes.size());
-    ASSERT_EQ(ui().audioSources.size(), 2u) << "only the playing sources";
-    EXPECT_EQ(ui().audioSources[0].Get(), hudba);
-    EXPECT_NEAR(ui().audioSourcesTimes[0], 3.5f, 1e-3f);
+    // Only the playing sources: these two and the level's own that play (the wind), in order.
+    std::size_t hudbaAt = ui().audioSources.size();
+    for (std::size_t i = 0; i < ui().audioSources.size(); ++i) {
+        ASSERT_TRUE(ui().audioSources[i]);
+        EXPECT_TRUE(ui().audioSources[i]->isPaused());
+        if (ui().audioSources[i].Get() == hudba) hudbaAt = i;
+    }
+    EXPECT_EQ(std::count_if(ui().audioSources.begin(), ui().audioSources.end(),
+                            [&](const auto& s) { return s.Get() == hudba || s.Get() == zniceny; }),
+              2);
+    ASSERT_LT(hudbaAt, ui().audioSources.size());
+    EXPECT_NEAR(ui().audioSourcesTimes[hudbaAt], 3.5f, 1e-3f);
     float db = 1;
     ASSERT_TRUE(rl::AudioMixer::Main()->GetFloat("volume", db));
     EXPECT_EQ(db, 0.0f) << "the pause does not mute";
