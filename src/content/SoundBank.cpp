@@ -181,7 +181,7 @@ Buffer EnemyGunfire() {
             b.s[i] += crack + (tr > 0 ? thump : 0.0f);
         }
     }
-    Normalize(b, 0.75f);
+    Normalize(b, 0.5f);  // a rifle across the valley: never as loud as the sniper's own
     Edges(b, 0.0005f, 0.05f);
     return b;
 }

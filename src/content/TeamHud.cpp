@@ -341,7 +341,7 @@ void DoplnEnemyho(SceneObject& root) {
     au->clip = SoundBank::Get("enemyGunfire");
     au->SetSpatialBlend(1);
     // Heard across the valley, from its side: the first warning of an attack, before its icon is found.
-    au->minDistance = 55;
+    au->minDistance = 45;
     au->maxDistance = 600;
     enemy->au = au;
     auto* auDeath = CreateObject("auDeath", &root)->AddComponent<SoundSource>();

@@ -35,7 +35,7 @@ namespace {
 constexpr float kVychoziRychlost = 40;  // m/s when no Strileni gives one
 // The camera left behind at the approach.
 constexpr float kCasOtoceni = 0.3f;   // s to turn onto what is struck
-constexpr float kVyskaZaberu = 4.2f;  // m: the view's height at the struck enemy, a soldier and room
+constexpr float kVyskaZaberu = 3.4f;  // m: the view's height at what is struck: a soldier and room
 constexpr float kZorneUhlyMin = 12;   // degrees: the narrowest view it closes in to
 
 void ZahrajJeden(SoundSource* zdroj, const std::vector<SoundClipPtr>& klipy) {
