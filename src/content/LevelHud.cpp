@@ -279,7 +279,7 @@ SceneObject& ScopePanelOf(SceneObject& hud, SceneObject& player) {
 
 SceneObject& ScopeEyepieceOf(SceneObject& hud, SceneObject& player) {
     SceneObject& image = ScopeImageOf(hud, player);
-    SceneObject* square = image.FindChild("Okular");
+    SceneObject* square = image.FindChild("okular");
     return square ? *square : image;
 }
 

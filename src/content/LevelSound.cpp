@@ -24,10 +24,10 @@ void BuildLevelSound(SceneObject& player) {
     // Birds twice as often as the dog.
     krajina->klipyOkoli = {SoundBank::Get("birdCall"), SoundBank::Get("birdCall2"),
                            SoundBank::Get("birdCall"), SoundBank::Get("dogBark")};
-    krajina->zdrojVetru = Zdroj("zvukVetru", player);
-    krajina->zdrojDalky = Zdroj("zvukDalky", player);
+    krajina->zdrojVetru = Zdroj("zdrojVetru", player);
+    krajina->zdrojDalky = Zdroj("zdrojDalky", player);
     // The calls come from their place in the valley: heard from there, softened by the distance.
-    SoundSource* okoli = Zdroj("zvukOkoli", player);
+    SoundSource* okoli = Zdroj("zdrojOkoli", player);
     okoli->SetSpatialBlend(0.85f);
     okoli->minDistance = 45;
     okoli->maxDistance = 500;

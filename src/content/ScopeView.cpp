@@ -27,7 +27,7 @@ Image* Picture(SceneObject& o, const SpritePtr& sprite, glm::vec4 color = glm::v
 
 SceneObject& ScopeView::Build(SceneObject& scopeImage) {
     auto* view = scopeImage.AddComponent<ScopeView>();
-    SceneObject* square = ui::MakeElement("Okular", &scopeImage, {0.5f, 0.5f}, {0, 0}, {1080, 1080});
+    SceneObject* square = ui::MakeElement("okular", &scopeImage, {0.5f, 0.5f}, {0, 0}, {1080, 1080});
     Picture(*square, icons::ScopeEyepiece(), kOkoli);
     view->okular = &RectTransform::Of(*square);
     // The surround: strips along the screen's sides, as deep as the view leaves free.
