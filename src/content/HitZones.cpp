@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "content/EnemyTemplates.h"
+#include "content/SoundBank.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/RagdollPrepinac.h"
 #include "enemies/ZbranConstrain.h"
+#include "mission/ZvukZDalky.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -104,6 +106,9 @@ ObjectTemplate Krev(std::string name, int pocet, float rychlost, float velikost)
             p->gravityModifier = 0.6f;
             p->coneAngle = 180;
             p->destroyWhenDone = true;
+            // The hit as the sniper hears it from there.
+            auto* zvuk = root.AddComponent<ZvukZDalky>();
+            zvuk->klip = SoundBank::Get("impactFlesh");
         }};
 }
 

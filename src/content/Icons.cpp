@@ -148,6 +148,12 @@ public:
     void Outline(const Shape& shape, float width = kOutline, float alpha = 0.9f) {
         Fill([&](vec2 p) { return shape(p) - width; }, kInk, alpha);
     }
+    // Sets every pixel to `rgba(p)`, over whatever was there.
+    template <class Colour>
+    void Paint(const Colour& rgba) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) px_[static_cast<std::size_t>(y * w_ + x)] = rgba(Point(x, y));
+    }
     // Clears the shape through every layer painted so far.
     template <class Shape>
     void Erase(const Shape& shape) {
@@ -448,6 +454,17 @@ SpritePtr DrawWindArrow() {
     return pic.Finish("vitrSipka");
 }
 
+SpritePtr DrawKnob() {
+    Picture pic(kSize, kSize);
+    const vec2 c{0.5f, 0.5f};
+    pic.Outline([&](vec2 p) { return Circle(p, c, 0.44f); });
+    pic.Shade([&](vec2 p) { return Circle(p, c, 0.44f); },
+              [&](vec2 p) { return Grey(0.62f + 0.3f * (p.y - p.x + 0.5f) * 0.5f); });
+    pic.Shade([&](vec2 p) { return Circle(p, c, 0.36f); },
+              [&](vec2 p) { return Grey(0.92f - 0.14f * (p.y - p.x + 0.5f) * 0.5f); });
+    return pic.Finish("ikonaKnoflik");
+}
+
 // ---- rifles
 
 SpritePtr DrawRifle(int variant) {
@@ -741,6 +758,91 @@ SpritePtr DrawSoldier(int shade) {
     return pic.Finish("ikonaVojak" + std::to_string(shade));
 }
 
+// ---- the scope
+
+SpritePtr DrawScopeEyepiece() {
+    constexpr int kEyepiece = 512;  // a soft edge: the picture may be stretched well beyond this
+    Picture pic(kEyepiece, kEyepiece);
+    // The darkness by the distance from the middle, in radii: a slight shading towards the edge of the
+    // glass, then the tube's edge, then the dark all round.
+    pic.Paint([](vec2 p) {
+        const float r = glm::length(p - vec2(0.5f)) * 2;
+        const float shade = 0.4f * glm::smoothstep(0.78f, 0.975f, r);
+        const float edge = glm::smoothstep(0.96f, 1.0f, r);
+        return glm::vec4(1, 1, 1, shade + (1 - shade) * edge);
+    });
+    return pic.Finish("okular");
+}
+
+int Thickness(int pixels) {
+    // Room for the heavy post and the long range marks, with their light edge; even, so that the line
+    // in its middle lies on whole pixels.
+    const int mark = std::max(4, static_cast<int>(std::lround(pixels / 90.0)));
+    return 2 * (mark + 2);
+}
+
+int DotSize(int pixels) {
+    return 2 * std::max(3, static_cast<int>(std::lround(pixels / 250.0))) + 2;
+}
+
+SpritePtr DrawReticleLine(int pixels, ReticleAxis axis) {
+    const int thickness = Thickness(pixels);
+    const bool vertical = axis == ReticleAxis::Vertical;
+    Picture pic(vertical ? thickness : pixels, vertical ? pixels : thickness);
+    const float unit = static_cast<float>(vertical ? pixels : thickness);  // pixels per picture unit
+    const float half = static_cast<float>(pixels) / 2;                     // the radius in pixels
+    // Whole pixels: every edge of a line falls between two of them.
+    const float fine = 2 * std::max(1.0f, std::round(static_cast<float>(pixels) / 1100));
+    const float post = 2 * std::max(2.0f, std::round(static_cast<float>(pixels) / 230));
+    const float mark = std::max(4.0f, std::round(static_cast<float>(pixels) / 90));
+    const float gap = std::round(static_cast<float>(DotSize(pixels)) / 2 + fine);
+    const float postStart = std::round(half * 0.5f);
+    const float tip = std::round(half * 0.06f);
+    // Along the line (a, from the middle) and across it (b), in pixels.
+    auto along = [&](vec2 p) {
+        const vec2 q = p * unit - vec2(vertical ? thickness : pixels, vertical ? pixels : thickness) * 0.5f;
+        return vertical ? vec2(q.y, q.x) : q;
+    };
+    auto shape = [&](vec2 p) {
+        const vec2 q = along(p);
+        const float a = std::abs(q.x), b = q.y;
+        const bool withPost = !vertical || q.x < 0;  // the vertical's post only below the middle
+        float d = 1e9f;
+        // The fine line, from the open centre out to the post (or to the edge).
+        const float fineEnd = withPost ? postStart + tip : half;
+        d = Union(d, Box({a, b}, {(gap + fineEnd) / 2, 0}, {(fineEnd - gap) / 2, fine / 2}));
+        // Range marks every tenth of the radius, short ones between.
+        for (int k = 1; k < 10; ++k) {
+            const float at = std::round(half * 0.05f * static_cast<float>(k));
+            if (at >= (withPost ? postStart : half * 0.5f)) break;
+            const float length = k % 2 == 0 ? mark : std::round(mark * 0.55f);
+            d = Union(d, Box({a, b}, {at, 0}, {fine / 2, length}));
+        }
+        // The post: heavy from its pointed inner end out past the edge.
+        if (withPost) {
+            d = Union(d, Box({a, b}, {(postStart + tip + half + 4) / 2, 0},
+                             {(half + 4 - postStart - tip) / 2, post / 2}));
+            d = Union(d,
+                      Polygon(vec2(a, b),
+                              {{postStart, 0}, {postStart + tip, -post / 2}, {postStart + tip, post / 2}}));
+        }
+        return d / unit;
+    };
+    pic.Fill([&](vec2 p) { return shape(p) - 1.0f / unit; }, Grey(1), 0.28f);  // the light edge
+    pic.Fill(shape, Grey(0.02f), 0.95f);
+    return pic.Finish(vertical ? "zamerovacSvisle" : "zamerovacVodorovne");
+}
+
+SpritePtr DrawReticleDot(int pixels) {
+    const int size = DotSize(pixels);
+    Picture pic(size, size);
+    const vec2 c{0.5f, 0.5f};
+    const float r = (static_cast<float>(size) / 2 - 1.5f) / static_cast<float>(size);
+    pic.Fill([&](vec2 p) { return Circle(p, c, r + 1.0f / static_cast<float>(size)); }, Grey(0.05f), 0.8f);
+    pic.Fill([&](vec2 p) { return Circle(p, c, r); }, vec3(1, 0.18f, 0.1f));
+    return pic.Finish("zamerovacTecka");
+}
+
 int Wrap(int i, int n) {
     return ((i % n) + n) % n;
 }
@@ -782,6 +884,10 @@ SpritePtr Eye() {
 }
 SpritePtr WindArrow() {
     static const SpritePtr s = DrawWindArrow();
+    return s;
+}
+SpritePtr Knob() {
+    static const SpritePtr s = DrawKnob();
     return s;
 }
 SpritePtr Rifle(int variant) {
@@ -844,12 +950,42 @@ SpritePtr Soldier(int shade) {
 }
 
 void DrawAll() {
-    for (auto icon : {Skull, DogTag, GoldCoin, Rocket, Warning, Helmet, Star, Eye, WindArrow, Heart, Shield,
-                      Lungs, ThermalEye, StrikeRocket, Crosshair, Magnifier, Bullet, Magazine, Reload})
+    for (auto icon :
+         {Skull, DogTag, GoldCoin, Rocket,     Warning,      Helmet,    Star,      Eye,    WindArrow, Knob,
+          Heart, Shield, Lungs,    ThermalEye, StrikeRocket, Crosshair, Magnifier, Bullet, Magazine,  Reload})
         icon();
     for (int i = 0; i < 4; ++i) Rifle(i);
     for (int i = 0; i < 3; ++i) Soldier(i);
     for (Pointing p : {Pointing::Left, Pointing::Down, Pointing::Right}) Pointer(p);
+}
+
+int ReticleThickness(int pixels) {
+    return Thickness(std::max(pixels, 64));
+}
+int ReticleDotSize(int pixels) {
+    return DotSize(std::max(pixels, 64));
+}
+
+SpritePtr ScopeEyepiece() {
+    static const SpritePtr s = DrawScopeEyepiece();
+    return s;
+}
+
+// Drawn for one screen size at a time: the last one asked for is kept.
+SpritePtr ReticleLine(int pixels, ReticleAxis axis) {
+    static std::array<std::pair<int, SpritePtr>, 2> kept;
+    auto& [size, sprite] = kept[static_cast<std::size_t>(axis)];
+    if (!sprite || size != pixels) {
+        sprite = DrawReticleLine(std::max(pixels, 64), axis);
+        size = pixels;
+    }
+    return sprite;
+}
+
+SpritePtr ReticleDot(int pixels) {
+    static std::pair<int, SpritePtr> kept;
+    if (!kept.second || kept.first != pixels) kept = {pixels, DrawReticleDot(std::max(pixels, 64))};
+    return kept.second;
 }
 
 SpritePtr ForShopItem(std::string_view key) {

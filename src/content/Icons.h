@@ -28,6 +28,7 @@ SpritePtr Helmet();     // an enemy soldier
 SpritePtr Star();       // an officer
 SpritePtr Eye();        // identifying an enemy
 SpritePtr WindArrow();  // an arrow pointing up, turned to show the wind
+SpritePtr Knob();       // a round handle: a disc with a raised rim
 // A rifle side-on, muzzle to the right, 2.5 times as wide as high. The variant follows the weapon's
 // index (0 … 3; others wrap): each weapon has its own outline.
 SpritePtr Rifle(int variant);
@@ -48,6 +49,23 @@ SpritePtr Magazine();      // clip size
 SpritePtr Reload();        // reloading
 // A mission's picture: a soldier in a helmet of shade 0 (green), 1 (sand) or 2 (grey); others wrap.
 SpritePtr Soldier(int shade);
+
+// ---- the scope, drawn for the screen's pixels
+// The eyepiece: clear in the middle, darkening softly towards its round edge and wholly dark outside it
+// (the corners), white with the darkness in the alpha: its Image's colour is the surround's.
+SpritePtr ScopeEyepiece();
+// One line of the reticle across an eyepiece `pixels` across, to be shown at exactly that many screen
+// pixels: a fine line with range marks (a long mark every tenth of the radius, a short one between) and
+// an open centre, and from half the radius out a heavy post with a pointed inner end; along the
+// horizontal both ways, along the vertical only downwards, the line going on thin to the top. Black with
+// a faint light edge, so that it reads on sky and on shadow. The picture is `pixels` long and
+// ReticleThickness(pixels) across.
+enum class ReticleAxis { Horizontal, Vertical };
+SpritePtr ReticleLine(int pixels, ReticleAxis axis);
+int ReticleThickness(int pixels);
+// The lit dot in the reticle's open centre, ReticleDotSize(pixels) square.
+SpritePtr ReticleDot(int pixels);
+int ReticleDotSize(int pixels);
 
 // Draws every icon now (the start's loading screen does it, so that no screen waits on first use).
 void DrawAll();

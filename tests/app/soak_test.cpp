@@ -179,11 +179,11 @@ private:
             case 1:
                 Line("try slider sliderZoom " + Decimal(Between(0, 100), 2));
                 break;
-            case 2:
-                Line("tap VystrelNormalni");
+            case 2:  // the fire button: gone with the scope while a guided bullet's camera gives the view
+                Line("try tap VystrelNormalni");
                 break;
             case 3:  // the guided shot, steered
-                Line("tap VystrelRizeny");
+                Line("try tap VystrelRizeny");
                 Line("drag " + std::to_string(Between(-300, 300)) + " " + std::to_string(Between(-150, 150)) +
                      " " + Decimal(Between(3, 10), 1));
                 break;
@@ -211,7 +211,7 @@ private:
                 break;
             default:  // an aimed shot
                 Line("try aim-at enemy " + std::to_string(Between(0, 3)) + " " + kZones[Between(0, 4)]);
-                Line("tap VystrelNormalni");
+                Line("try tap VystrelNormalni");
                 Line("wait 1.7");  // the fire rate
                 break;
         }
