@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "enemies/EnemyTarget.h"
 #include "foundation/GUIFillAmount.h"
@@ -223,17 +224,20 @@ TEST_F(Shooting, TheLastKillWhileTheControlledShotRechargesIsAnOrdinaryShotThatE
 TEST_F(Shooting, NothingButTheBulletRespondsWhileItsCameraGivesTheView) {
     Open();
     AimAtZone(0, rl::EnemyTarget::CastTela::Telo);
+    // The buttons go with the scope while the bullet flies; their handlers must refuse all the same.
+    std::vector<rl::Button*> buttons;
+    for (const char* button : {"VystrelNormalni", "ZadrzDech", "ZapniTermovizi"}) {
+        rl::SceneObject* o = world_->Find(button);
+        ASSERT_NE(o, nullptr) << button;
+        buttons.push_back(o->GetComponent<rl::Button>());
+    }
     strileni().VystrelRizeny(true);
     ASSERT_TRUE(strileni().kulkaInstance);
     ASSERT_FALSE(ovladani().muzuOvladatKameru);
     auto* nadech = player().GetComponent<rl::Nadech>();
     auto* termovize = player().GetComponent<rl::Termovize>();
     log_.Clear();
-    for (const char* button : {"VystrelNormalni", "ZadrzDech", "ZapniTermovizi"}) {
-        rl::SceneObject* o = world_->Find(button);
-        ASSERT_NE(o, nullptr) << button;
-        o->GetComponent<rl::Button>()->Click();
-    }
+    for (rl::Button* b : buttons) b->Click();
     EXPECT_FALSE(log_.Contains("Vystrel normalni"));
     EXPECT_EQ(strileni().pocetNaboju, 4) << "no second round";
     EXPECT_FALSE(enemies()[0]->zapocitan) << "no kill off camera";
