@@ -20,7 +20,11 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/QuotaVfs.h"
 #include "platform/store/StoreTestSupport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
 #include "progress/EncryptedPrefs.h"
+#include "progress/HlaseniUkladani.h"
 #include "progress/Keys.h"
 #include "progress/Menu.h"
 #include "progress/PridavaniPanel.h"
@@ -85,6 +89,12 @@ protected:
         Step(1);
     }
 
+    rl::HlaseniUkladani* Notices() const {
+        rl::SceneObject* o = world->Find("HlaseniUkladani");
+        return o ? o->GetComponent<rl::HlaseniUkladani>() : nullptr;
+    }
+    static bool Shown(const rl::Ref<rl::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
     std::unique_ptr<rl::World> world;
 };
 
@@ -126,6 +136,70 @@ TEST_F(Saving, WithLittleRoomOnTheDiskALongShopSessionKeepsEveryPurchase) {
     ASSERT_TRUE(rl::PreferenceStore::Open(folder.Path()).Ok());
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), gold);
     EXPECT_GT(rl::EncryptedPrefs::GetFloat(rl::Keys::Armor1), 0);
+}
+
+// The player is told, in the menu and in a mission, while progress cannot be saved; the store keeps
+// trying on its own, and the notice goes once a save succeeds.
+TEST_F(Saving, WhileSavesFailTheNoticeShowsAndTheStoreKeepsTrying) {
+    rl::test::TempFolder folder;
+    rl::test::QuotaVfs disk(folder.Path());
+    ASSERT_TRUE(rl::PreferenceStore::Open(folder.Path()).Ok());
+    OpenShop();
+    rl::HlaseniUkladani* notices = Notices();
+    ASSERT_NE(notices, nullptr);
+    EXPECT_FALSE(Shown(notices->nelzeUlozit));
+    EXPECT_FALSE(Shown(notices->nelzePrecist));
+    EXPECT_EQ(notices->misto->anchorMin(), glm::vec2(0, 1)) << "in the menu's top bar";
+
+    disk.LeaveFree(0);
+    {
+        // A reward, and more than the room the store can make by emptying its log.
+        const rl::PreferenceStore::Batch batch;
+        rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 50);
+        rl::PreferenceStore::SetString("large", std::string(1 << 20, 'x'));
+    }
+    ASSERT_TRUE(rl::PreferenceStore::SavesFailing());
+    Step(1);
+    EXPECT_TRUE(Shown(notices->nelzeUlozit));
+    world->LoadScene("Level");
+    Step(30);
+    ASSERT_EQ(world->activeSceneName(), "Level");
+    EXPECT_TRUE(Shown(notices->nelzeUlozit)) << "in a mission too";
+    EXPECT_EQ(notices->misto->anchorMin(), glm::vec2(0, 0)) << "at the foot of the screen";
+
+    disk.Unlimited();  // the player frees some space; nothing else changes
+    Step(70);
+    EXPECT_FALSE(rl::PreferenceStore::SavesFailing());
+    EXPECT_FALSE(Shown(notices->nelzeUlozit));
+    world.reset();
+    rl::PreferenceStore::Close();
+    ASSERT_TRUE(rl::PreferenceStore::Open(folder.Path()).Ok());
+    EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 50);
+}
+
+TEST_F(Saving, AStoreThatCouldNotBeReadIsToldWithWhereTheOldFileIsUntilThePlayerClosesIt) {
+    rl::test::TempFolder folder;
+    rl::test::WriteAll(folder.Path() / "prefs.sqlite3", std::string(5000, 'x'));
+    const auto opened = rl::PreferenceStore::Open(folder.Path());
+    ASSERT_TRUE(opened.Ok());
+    ASSERT_FALSE(opened.setAside.empty());
+    OpenShop();
+    rl::HlaseniUkladani* notices = Notices();
+    ASSERT_NE(notices, nullptr);
+    EXPECT_TRUE(Shown(notices->nelzePrecist));
+    const std::string text = notices->textNelzePrecist->text;
+    EXPECT_NE(text.find(opened.setAside.filename().string()), std::string::npos) << text;
+    EXPECT_EQ(rl::HlaseniUkladani::TextNelzePrecist("/nowhere/prefs.sqlite3.corrupt-1"),
+              "The game started afresh. The old file is kept at /nowhere/prefs.sqlite3.corrupt-1");
+
+    rl::Transform* ok = notices->nelzePrecist->transform().Find("Zavri");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->gameObject().GetComponent<rl::Button>()->Click());
+    Step(1);
+    EXPECT_FALSE(Shown(notices->nelzePrecist));
+    world->LoadScene("Level");
+    Step(30);
+    EXPECT_FALSE(Shown(notices->nelzePrecist)) << "closed for the rest of the run";
 }
 
 }  // namespace
