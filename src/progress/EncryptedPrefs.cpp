@@ -7,13 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/device/JsonFile.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/Keys.h"
 
@@ -199,15 +199,17 @@ void Write(const Settings& settings, std::string_view key, std::string_view type
 
 std::string EncryptedPrefs::LoadSettings(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: the settings file cannot be read", name);
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        return fmt::format("{}: the settings file is not valid JSON: {}", name, e.what());
+    switch (const JsonFileRead read = ReadJsonObject(file, json); read.status) {
+        case JsonFileRead::Status::Ok:
+            break;
+        case JsonFileRead::Status::Unreadable:
+            return fmt::format("{}: the settings file cannot be read", name);
+        case JsonFileRead::Status::NotJson:
+            return fmt::format("{}: the settings file is not valid JSON: {}", name, read.detail);
+        case JsonFileRead::Status::NotObject:
+            return fmt::format("{}: the settings file must hold a JSON object", name);
     }
-    if (!json.is_object()) return fmt::format("{}: the settings file must hold a JSON object", name);
 
     Settings settings;
     const auto privateKey = json.find("prefsPrivateKey");

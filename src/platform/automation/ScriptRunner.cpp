@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -137,6 +138,11 @@ ScriptRunner::ScriptRunner(World& world, ScriptRunnerHooks hooks, std::ostream& 
 ScriptRunner::~ScriptRunner() = default;
 
 int ScriptRunner::RunFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {  // opens, but reads as no script at all
+        err_ << path << ": cannot read the script: " << std::strerror(EISDIR) << std::endl;
+        return 2;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         err_ << path << ": cannot read the script: " << std::strerror(errno) << std::endl;
