@@ -37,7 +37,8 @@ const std::vector<data::Field<Engine>>& EngineFields() {
     static const std::vector<data::Field<Engine>> fields = {
         Optional("nesmrtelnost", &Engine::nesmrtelnost),
         Required("ukolMise", &Engine::ukolMise),
-        Optional("pocetPotrebnychZabiti", &Engine::pocetPotrebnychZabiti, kPocet),
+        // 0 or less: every enemy (objectives 5 to 9).
+        Optional("pocetPotrebnychZabiti", &Engine::pocetPotrebnychZabiti, Range{-1000, 1000}),
         Optional("extraPotrebnychZabiti", &Engine::extraPotrebnychZabiti, kPocet),
         Optional("zakazNadech", &Engine::zakazNadech),
         Optional("zakazThermo", &Engine::zakazThermo),
