@@ -1,8 +1,8 @@
 // [progress][saving] The real menu over the real store: an idle menu writes nothing, and on a disk with
 // little room left a long shop session keeps every purchase.
 //
-// The full disk is SQLite's own file layer with a quota on the data folder (QuotaVfs.h): no root and no
-// small file system needed.
+// The full disk is SQLite's own file layer with a quota on the data folder (support/QuotaDisk.h): no root and
+// no small file system needed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,7 +18,6 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
-#include "platform/store/QuotaVfs.h"
 #include "platform/store/StoreTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -31,6 +30,7 @@
 #include "progress/ShopObecny.h"
 #include "services/AdsController.h"
 #include "support/LevelFixture.h"
+#include "support/QuotaDisk.h"
 
 namespace rltest {
 namespace {
@@ -115,7 +115,7 @@ TEST_F(Saving, AnIdleMinuteInTheMenuAndItsShopCommitsNothing) {
 
 TEST_F(Saving, WithLittleRoomOnTheDiskALongShopSessionKeepsEveryPurchase) {
     rl::test::TempFolder folder;
-    rl::test::QuotaVfs disk(folder.Path());
+    rl::test::QuotaDisk disk(folder.Path());
     ASSERT_TRUE(rl::PreferenceStore::Open(folder.Path()).Ok());
     OpenShop();
     ASSERT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 5);
@@ -142,7 +142,7 @@ TEST_F(Saving, WithLittleRoomOnTheDiskALongShopSessionKeepsEveryPurchase) {
 // trying on its own, and the notice goes once a save succeeds.
 TEST_F(Saving, WhileSavesFailTheNoticeShowsAndTheStoreKeepsTrying) {
     rl::test::TempFolder folder;
-    rl::test::QuotaVfs disk(folder.Path());
+    rl::test::QuotaDisk disk(folder.Path());
     ASSERT_TRUE(rl::PreferenceStore::Open(folder.Path()).Ok());
     OpenShop();
     rl::HlaseniUkladani* notices = Notices();

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "platform/core/Log.h"
-#include "platform/store/QuotaVfs.h"
 #include "platform/store/StoreTestSupport.h"
+#include "support/QuotaDisk.h"
 
 namespace rl {
 namespace {
@@ -357,7 +357,7 @@ TEST_F(PreferenceStoreTest, TheWriteAheadLogStaysSmall) {
 // A disk without room: the store makes its own by emptying the log and tries once more; when the disk
 // stays full the changes wait in memory, the store says so, and a Flush writes them once there is room.
 TEST_F(PreferenceStoreTest, AFullDiskGetsASecondTryAfterTheLogIsEmptiedAndChangesWaitUntilThereIsRoom) {
-    test::QuotaVfs disk(folder.Path());
+    test::QuotaDisk disk(folder.Path());
     ASSERT_TRUE(PreferenceStore::Open(folder.Path()).Ok());
     const std::string big(60000, 'a');
     PreferenceStore::SetString("big", big);

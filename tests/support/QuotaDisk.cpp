@@ -1,8 +1,5 @@
-#pragma once
-// A nearly full disk for the store tests, without root or a small file system: SQLite's default file
-// layer with one change. A write that would make the files of one folder take more than a quota fails
-// as a write to a full disk does (SQLITE_FULL); shrinking a file gives its room back. While alive it is
-// SQLite's default layer, so a store opened in that folder uses it.
+#include "support/QuotaDisk.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -13,9 +10,9 @@
 
 namespace rl::test {
 
-class QuotaVfs {
+class QuotaDisk::Vfs {
 public:
-    explicit QuotaVfs(std::filesystem::path folder) : folder_(std::move(folder)) {
+    explicit Vfs(std::filesystem::path folder) : folder_(std::move(folder)) {
         base_ = sqlite3_vfs_find(nullptr);
         vfs_ = *base_;
         vfs_.szOsFile = static_cast<int>(sizeof(File)) + base_->szOsFile;
@@ -25,12 +22,12 @@ public:
         vfs_.xOpen = &Open;
         sqlite3_vfs_register(&vfs_, 1);
     }
-    ~QuotaVfs() {
+    ~Vfs() {
         sqlite3_vfs_unregister(&vfs_);
         sqlite3_vfs_register(base_, 1);
     }
-    QuotaVfs(const QuotaVfs&) = delete;
-    QuotaVfs& operator=(const QuotaVfs&) = delete;
+    Vfs(const Vfs&) = delete;
+    Vfs& operator=(const Vfs&) = delete;
 
     // Bytes the regular files of the folder take now.
     std::uint64_t Used() const {
@@ -49,7 +46,7 @@ public:
 private:
     struct File {
         sqlite3_file base;  // first: SQLite sees a File as a sqlite3_file
-        QuotaVfs* owner;
+        Vfs* owner;
         bool counted;  // in the folder
         sqlite3_file* Real() {
             return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(this) + sizeof(File));
@@ -59,7 +56,7 @@ private:
     static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
 
     static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-        auto* self = static_cast<QuotaVfs*>(vfs->pAppData);
+        auto* self = static_cast<Vfs*>(vfs->pAppData);
         File* f = Of(file);
         f->owner = self;
         f->counted = false;
@@ -169,5 +166,20 @@ private:
     std::uint64_t quota_ = std::numeric_limits<std::uint64_t>::max();
     int refusals_ = 0;
 };
+
+QuotaDisk::QuotaDisk(std::filesystem::path folder) : vfs_(std::make_unique<Vfs>(std::move(folder))) {}
+QuotaDisk::~QuotaDisk() = default;
+std::uint64_t QuotaDisk::Used() const {
+    return vfs_->Used();
+}
+void QuotaDisk::LeaveFree(std::uint64_t bytes) {
+    vfs_->LeaveFree(bytes);
+}
+void QuotaDisk::Unlimited() {
+    vfs_->Unlimited();
+}
+int QuotaDisk::Refusals() const {
+    return vfs_->Refusals();
+}
 
 }  // namespace rl::test
