@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/device/JsonFile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -215,9 +216,8 @@ struct SocialAdresy {
 SocialAdresy NactiSocialAdresy() {
     SocialAdresy out;
     const auto file = ContentFolder::Path() / "settings.json";
-    std::ifstream in(file);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.contains("social") || !j["social"].is_object()) {
+    nlohmann::json j;
+    if (!ReadJsonObject(file, j).ok() || !j.contains("social") || !j["social"].is_object()) {
         Log::Warning("{}: no \"social\" addresses", file.string());
         return out;
     }

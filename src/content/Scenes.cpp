@@ -7,6 +7,7 @@
 #include "content/MenuScene.h"
 #include "content/MissionShortcut.h"
 #include "content/SoundBank.h"
+#include "content/StoreNotices.h"
 #include "foundation/AudioMaster.h"
 #include "foundation/DoMenu.h"
 #include "mission/MissionManager.h"
@@ -50,6 +51,7 @@ void BuildInit(const GameData& data, const SceneOptions& options) {
     services::Apply(achievements, *zasobnik, SoundBank::Get);
     services::BuildAchievementNotice(*manager, *zasobnik);
 
+    BuildStoreNotices();
     CreateObject("AdsController")->AddComponent<AdsController>();
     CreateObject("GameCenterManager")->AddComponent<GameCenterManager>();
 

@@ -6,13 +6,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/device/JsonFile.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/Keys.h"
 
@@ -166,19 +167,49 @@ ValueText FloatText(float value) {
     return t;
 }
 
+// The entry of `keys` a check value uses: a float draw in [0, 1] times their number, a draw of exactly 1
+// kept inside the list.
+int DrawKeyIndex() {
+    return std::clamp(Random::Range(0, static_cast<int>(kKeyCount)), 0, static_cast<int>(kKeyCount) - 1);
+}
+
+void SaveEncryptionWith(const Settings& settings, std::string_view key, std::string_view type,
+                        std::string_view value, int index) {
+    char check[32];
+    if (!CheckValue(settings, key, type, index, value, check)) return;
+    PreferenceStore::Batch batch;
+    PreferenceStore::SetString(CheckKey(key), std::string_view(check, sizeof check));
+    PreferenceStore::SetInt(UsedKeyKey(key), index);
+}
+
+// Writes a value and its check in one transaction. A value the store already holds with a check that
+// holds is left as it is, so writing it again touches nothing on disk; the key index is drawn all the
+// same, so the game's random numbers run on as they would.
+template <class SetValue>
+void Write(const Settings& settings, std::string_view key, std::string_view type, std::string_view text,
+           bool sameValue, SetValue&& setValue) {
+    const int index = DrawKeyIndex();
+    if (sameValue && EncryptedPrefs::CheckEncryption(key, type, text)) return;
+    PreferenceStore::Batch batch;
+    setValue();
+    SaveEncryptionWith(settings, key, type, text, index);
+}
+
 }  // namespace
 
 std::string EncryptedPrefs::LoadSettings(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: the settings file cannot be read", name);
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        return fmt::format("{}: the settings file is not valid JSON: {}", name, e.what());
+    switch (const JsonFileRead read = ReadJsonObject(file, json); read.status) {
+        case JsonFileRead::Status::Ok:
+            break;
+        case JsonFileRead::Status::Unreadable:
+            return fmt::format("{}: the settings file cannot be read", name);
+        case JsonFileRead::Status::NotJson:
+            return fmt::format("{}: the settings file is not valid JSON: {}", name, read.detail);
+        case JsonFileRead::Status::NotObject:
+            return fmt::format("{}: the settings file must hold a JSON object", name);
     }
-    if (!json.is_object()) return fmt::format("{}: the settings file must hold a JSON object", name);
 
     Settings settings;
     const auto privateKey = json.find("prefsPrivateKey");
@@ -218,25 +249,30 @@ void EncryptedPrefs::ForgetSettingsForTests() {
 }
 
 void EncryptedPrefs::SetInt(std::string_view key, int value) {
-    if (!SettingsForWrite(key)) return;
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetInt(key, value);
-    SaveEncryption(key, "int", IntText(value).View());
+    const Settings* settings = SettingsForWrite(key);
+    if (!settings) return;
+    const bool same =
+        PreferenceStore::TypeOf(key) == PreferenceStore::Type::Int && PreferenceStore::GetInt(key) == value;
+    Write(*settings, key, "int", IntText(value).View(), same, [&] { PreferenceStore::SetInt(key, value); });
 }
 
 void EncryptedPrefs::SetFloat(std::string_view key, float value) {
-    if (!SettingsForWrite(key)) return;
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetFloat(key, value);
-    SaveEncryption(key, "float", FloatText(value).View());
+    const Settings* settings = SettingsForWrite(key);
+    if (!settings) return;
+    const float stored = PreferenceStore::GetFloat(key);
+    const bool same = PreferenceStore::TypeOf(key) == PreferenceStore::Type::Float &&
+                      std::memcmp(&stored, &value, sizeof value) == 0;
+    Write(*settings, key, "float", FloatText(value).View(), same,
+          [&] { PreferenceStore::SetFloat(key, value); });
 }
 
 void EncryptedPrefs::SetString(std::string_view key, std::string_view value) {
-    if (!SettingsForWrite(key)) return;
+    const Settings* settings = SettingsForWrite(key);
+    if (!settings) return;
     const std::string copy(value);  // `value` may view the stored string that the write replaces
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetString(key, copy);
-    SaveEncryption(key, "string", copy);
+    const auto stored = PreferenceStore::FindString(key);
+    const bool same = stored && *stored == copy;
+    Write(*settings, key, "string", copy, same, [&] { PreferenceStore::SetString(key, copy); });
 }
 
 int EncryptedPrefs::GetInt(std::string_view key, int defaultValue) {
@@ -285,13 +321,7 @@ std::string EncryptedPrefs::Md5(std::string_view strToEncrypt) {
 void EncryptedPrefs::SaveEncryption(std::string_view key, std::string_view type, std::string_view value) {
     const Settings* settings = SettingsForWrite(key);
     if (!settings) return;
-    const int index =
-        std::clamp(Random::Range(0, static_cast<int>(kKeyCount)), 0, static_cast<int>(kKeyCount) - 1);
-    char check[32];
-    if (!CheckValue(*settings, key, type, index, value, check)) return;
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetString(CheckKey(key), std::string_view(check, sizeof check));
-    PreferenceStore::SetInt(UsedKeyKey(key), index);
+    SaveEncryptionWith(*settings, key, type, value, DrawKeyIndex());
 }
 
 bool EncryptedPrefs::CheckEncryption(std::string_view key, std::string_view type, std::string_view value) {

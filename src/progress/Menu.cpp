@@ -170,6 +170,8 @@ void Menu::RewardVideo(int index) {
 void Menu::RewardZiskan(bool success) {
     if (!success) return;
     if (_videoRewardIndex == 1) {
+        // The gift and its next due time in one transaction: never the gold without the wait.
+        const PreferenceStore::Batch batch;
         EncryptedPrefs::SetInt(Keys::MenaGold, EncryptedPrefs::GetInt(Keys::MenaGold) + kFreeGold);
         EncryptedPrefs::SetString(Keys::FreeGold,
                                   std::to_string(Functions::GetUnixTimestamp() + kFreeGoldCekani));

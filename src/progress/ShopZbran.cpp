@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/store/PreferenceStore.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
 #include "progress/ShopObecny.h"
@@ -22,6 +23,8 @@ void ShopZbran::OnStart() {
 }
 
 void ShopZbran::ZmenZbran(int index, bool offset) {
+    // The weapon in use and its five current stats land together.
+    const PreferenceStore::Batch batch;
     // The weapon to show; the stat items all show the same one, each moving from its own index.
     const ShopObecny* prvni = nullptr;
     for (const Ref<ShopObecny>& ref : shopPolozkaZbran)

@@ -1,6 +1,5 @@
 #include "services/ServicesSetup.h"
 
-#include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
@@ -11,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/device/JsonFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -26,12 +26,17 @@ using Json = nlohmann::json;
 constexpr int kNoticeSortingOrder = 20000;  // above the game's interface, below the service views
 
 std::string ReadObject(const std::filesystem::path& file, Json& out) {
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: cannot be read", file.string());
-    out = Json::parse(in, nullptr, false);
-    if (out.is_discarded()) return fmt::format("{}: not valid JSON", file.string());
-    if (!out.is_object()) return fmt::format("{}: expected an object", file.string());
-    return {};
+    switch (ReadJsonObject(file, out).status) {
+        case JsonFileRead::Status::Ok:
+            return {};
+        case JsonFileRead::Status::Unreadable:
+            return fmt::format("{}: cannot be read", file.string());
+        case JsonFileRead::Status::NotJson:
+            return fmt::format("{}: not valid JSON", file.string());
+        case JsonFileRead::Status::NotObject:
+            break;
+    }
+    return fmt::format("{}: expected an object", file.string());
 }
 
 // Reads an optional text field; "" when read or absent, else the fault.

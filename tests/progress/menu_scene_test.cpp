@@ -151,7 +151,9 @@ TEST_F(MenuScene, FirstLaunchWritesTheStartingValuesAndGoesStraightIntoTheTutori
     EXPECT_FALSE(rl::PreferenceStore::HasKey(rl::Keys::TutorialIndex));
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaNormalni), 100);
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 5);
-    EXPECT_TRUE(rl::Culture::ParseDateTime(rl::EncryptedPrefs::GetString(rl::Keys::KdyPridatDalsiZivoty)));
+    // Written with the current time, and cleared by the first health tick, since the team is full.
+    EXPECT_TRUE(rl::EncryptedPrefs::HasKey(rl::Keys::KdyPridatDalsiZivoty));
+    EXPECT_EQ(rl::EncryptedPrefs::GetString(rl::Keys::KdyPridatDalsiZivoty), "");
     EXPECT_EQ(rl::EncryptedPrefs::GetFloat(rl::Keys::Zivoty1), 100);
     EXPECT_EQ(rl::EncryptedPrefs::GetFloat(rl::Keys::Zivoty2), 100);
     for (int i : {0, 2, 3}) EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::Zbran(i)), 1) << i;
@@ -291,7 +293,9 @@ TEST_F(MenuScene, FreeGoldCountsDownADayInUnixSecondsAndPaysOnlyWhenAvailable) {
     menu().RewardZiskan(false);
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 5);
     const std::int64_t t = rl::Clock::UnixNow();
+    const std::uint64_t commits = rl::PreferenceStore::CommitCount();
     menu().RewardZiskan(true);
+    EXPECT_EQ(rl::PreferenceStore::CommitCount(), commits + 1) << "the gold and its next time land together";
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 10);
     EXPECT_EQ(rl::EncryptedPrefs::GetString(rl::Keys::FreeGold), std::to_string(t + 86400));
     EXPECT_EQ(Text("textMenaGold"), "10");

@@ -161,7 +161,9 @@ TEST_F(ShopZbranTest, StoredWeaponOutsideTheListIsClamped) {
 
 TEST_F(ShopZbranTest, CurrentWeaponKeysFollowTheOwnedWeaponShown) {
     Postav();
+    const std::uint64_t commits = rl::PreferenceStore::CommitCount();
     shopZbran->ZmenZbranNastav(2);
+    EXPECT_EQ(rl::PreferenceStore::CommitCount(), commits + 1) << "the weapon and its stats land together";
     EXPECT_EQ(EncryptedPrefs::GetInt(rl::Keys::NastavenaZbran), 2);
     OcekavejAktualniZbran("Zbran2");
 

@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/automation/ScriptCommands.h"
 #include "platform/automation/ScriptParser.h"
 
 namespace rl {
@@ -79,16 +80,8 @@ public:
     int RunFile(const std::string& path);
 
 private:
-    struct Result {
-        int code = 0;  // 0: go on; else the exit code
-        std::string message;
-        bool stop = false;      // quit: end the script here
-        bool gameQuit = false;  // the game asked to quit; no frame was stepped
-        static Result Fail(int code, std::string message) { return {code, std::move(message), false, false}; }
-        static Result Stop() { return {0, {}, true, false}; }
-        static Result GameQuit() { return {0, {}, false, true}; }
-    };
-    Result Execute(const Command& c);
+    friend class ScriptGame;  // what the commands do to the game goes through it
+    using Result = ScriptResult;
     Result Step(float seconds);
     Result StepFrames(std::int64_t n, float seconds);
     Result RunFor(double seconds);

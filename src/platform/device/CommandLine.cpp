@@ -31,6 +31,7 @@ std::string CommandLine::Usage() {
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
+    bool sizeGiven = false;
     error.clear();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -100,17 +101,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             if (!v) return c;
             const auto x = v->find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) ||
+                !ParseNumber(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--size needs WIDTHxHEIGHT between 64 and 16384, not \"" + *v + "\"";
                 return c;
             }
             c.width = w;
             c.height = h;
+            sizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return c;
         }
+    }
+    // Options that could not act are refused rather than passed over in silence.
+    if (c.headless && c.screenshot) {
+        error = "--screenshot needs a window (run without --headless)";
+    } else if (c.headless && c.fullscreen) {
+        error = "--fullscreen needs a window (run without --headless)";
+    } else if (c.headless && sizeGiven) {
+        error = "--size sets the window's size (headless, a script sets the screen with \"screen W H\")";
+    } else if (c.script && c.frames) {
+        error = "--frames cannot be used with --script (the script decides how many frames run)";
     }
     return c;
 }

@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/device/JsonFile.h"
 #include "platform/services/LocalServiceView.h"
 #include "platform/services/ServiceOverlay.h"
 #include "platform/services/ServicePump.h"
@@ -81,12 +82,17 @@ bool SetAside(const fs::path& file, std::string& error) {
 }
 
 std::string ReadJson(const fs::path& file, Json& out) {
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: cannot be read", file.string());
-    out = Json::parse(in, nullptr, false);
-    if (out.is_discarded()) return fmt::format("{}: not valid JSON", file.string());
-    if (!out.is_object()) return fmt::format("{}: expected an object", file.string());
-    return {};
+    switch (ReadJsonObject(file, out).status) {
+        case JsonFileRead::Status::Ok:
+            return {};
+        case JsonFileRead::Status::Unreadable:
+            return fmt::format("{}: cannot be read", file.string());
+        case JsonFileRead::Status::NotJson:
+            return fmt::format("{}: not valid JSON", file.string());
+        case JsonFileRead::Status::NotObject:
+            break;
+    }
+    return fmt::format("{}: expected an object", file.string());
 }
 
 // The "androidID" and "appleID" of an entry, those that are set.
@@ -137,7 +143,9 @@ std::string LocalGameService::Settings::Load(const fs::path& file, Settings& out
     };
     const auto isBool = [](const Json& j) { return j.is_boolean(); };
     const auto isText = [](const Json& j) { return j.is_string(); };
-    const auto isNumber = [](const Json& j) { return j.is_number(); };
+    const auto isNumber = [](const Json& j) {  // seconds, up to a minute
+        return j.is_number() && j.get<double>() >= 0 && j.get<double>() <= 60;
+    };
     for (std::string error :
          {field("signInSucceeds", out.signInSucceeds, isBool), field("playerName", out.playerName, isText),
           field("playerIsUnderage", out.playerIsUnderage, isBool),

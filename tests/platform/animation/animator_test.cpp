@@ -146,6 +146,17 @@ TEST(AnimCurve, EvaluatesKeysAndHoldsOutside) {
     for (const auto& c : cases) EXPECT_NEAR(c.c->Evaluate(c.t), c.v, 1e-5f) << c.t;
     EXPECT_EQ(rl::AnimationCurve().Evaluate(3), 0);
     EXPECT_EQ(lin.endTime(), 3);
+
+    // Any time at all: infinities hold the ends, a time that is not a number (an infinite frame's
+    // remainder) the first value.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const rl::AnimationCurve one = rl::AnimationCurve::Constant(0, 0, 7);
+    for (const rl::AnimationCurve* c : {&lin, &ease, &steps, &one}) {
+        EXPECT_EQ(c->Evaluate(inf), c->keys().back().value);
+        EXPECT_EQ(c->Evaluate(-inf), c->keys().front().value);
+        EXPECT_EQ(c->Evaluate(std::nanf("")), c->keys().front().value);
+        EXPECT_EQ(c->Evaluate(3e38f), c->keys().back().value);
+    }
 }
 
 TEST(AnimClip, DrivesTransformsAndInterfaceProperties) {

@@ -133,6 +133,25 @@ TEST(AutomationParser, ReportsEveryBadLineWithItsMessage) {
         {"dump all", "dump takes 0 arguments (dump), not 1"},
         {"screenshot \"\"", "screenshot: FILE must not be empty"},
         {"quit now", "quit takes 0 arguments (quit), not 1"},
+        // Numbers beyond what their command can mean: every wait has its limit, floats must fit.
+        {"frames 9000000000000000000", "frames: N must be at most 216000, not \"9000000000000000000\""},
+        {"frames 99999999999999999999", "frames: N must be at most 216000, not \"99999999999999999999\""},
+        {"frames 1 1e300", "frames: S must be at most 1 s, not \"1e300\""},
+        {"wait 3601", "wait: S must be at most 3600 s, not \"3601\""},
+        {"wait-scene X 1e12", "wait-scene: S must be at most 3600 s, not \"1e12\""},
+        {"wait-for X 86400", "wait-for: S must be at most 3600 s, not \"86400\""},
+        {"drag 1 1 2147483648", "drag: S must be at most 3600 s, not \"2147483648\""},
+        {"drag 1e300 0 0.5", "drag: DX must lie from -100000 to 100000, not \"1e300\""},
+        {"touch down 0 5 -1e9", "touch: Y must lie from -100000 to 100000, not \"-1e9\""},
+        {"slider Volume 1e39", "slider: V must lie from -1000000000 to 1000000000, not \"1e39\""},
+        {"clock at 1e300", "clock: UNIX must lie from 0 to 32503680000, not \"1e300\""},
+        {"clock at -5", "clock: UNIX must lie from 0 to 32503680000, not \"-5\""},
+        {"clock +1e11", "clock: S must be at most 32503680000 s, not \"+1e11\""},
+        {"screen 20000 720", "screen: W must be at most 16384, not \"20000\""},
+        {"protected set float zivoty1 1e39",
+         "protected: \"1e39\" is beyond what a float holds (about 3.4e38)"},
+        {"pref set float k -1e39", "pref: \"-1e39\" is beyond what a float holds (about 3.4e38)"},
+        {"aim-at enemy 2000000 head", "aim-at: N must be at most 1000000, not \"2000000\""},
     };
     for (const Case& c : cases) {
         const rl::Script s = ScriptParser::Parse(std::string("frames 1\n") + c.line + "\n");
@@ -141,6 +160,15 @@ TEST(AutomationParser, ReportsEveryBadLineWithItsMessage) {
         EXPECT_EQ(s.errors[0].message, c.message) << c.line;
         EXPECT_EQ(s.commands.size(), 1u) << c.line;
     }
+}
+
+TEST(AutomationParser, StoreValuesAreReadWhenTheScriptIs) {
+    const rl::Script s = ScriptParser::Parse(
+        "protected set float zivoty1 3.4e38\npref set int k -2147483648\nprotected set string s \"1e39\"\n");
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front().message;
+    EXPECT_EQ(s.commands[0].number, 3.4e38f);
+    EXPECT_EQ(s.commands[1].count, -2147483648LL);
+    EXPECT_EQ(s.commands[2].value, "1e39");
 }
 
 TEST(AutomationParser, CollectsAllErrorsOfAScript) {

@@ -132,6 +132,8 @@ TEST_F(AutomationRunner, ReportsFailuresWithLineAndExitCode) {
          2},
         {"tap Exit\nframes 5", 0, "", 2},  // the game ended during the last command
         {"frames 2\nquit\ntap Nothing", 0, "", 2},
+        {"clock at 32503680000\nclock +10", 2,
+         "test.script:2: clock: +10 would take the clock out of 1970 to 3000\n", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

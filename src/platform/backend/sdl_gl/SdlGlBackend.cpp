@@ -290,6 +290,13 @@ bool SdlGlBackend::Open(const CommandLine& options, std::string& error) {
         impl_->sound.Update(impl_->world);
     };
     Application::SetLinkOpener([](const std::string& url) {
+        // SDL hands the link to xdg-open and cannot tell when it is missing: say so here.
+        if (!Application::ProgramOnPath("xdg-open")) {
+            Log::Warning(
+                "OpenURL: no program opens links on this system (xdg-open is missing); {} is not opened",
+                url);
+            return;
+        }
         if (SDL_OpenURL(url.c_str()) != 0)
             Log::Warning("OpenURL: could not open {}: {}", url, SDL_GetError());
     });
