@@ -1,11 +1,13 @@
 // [content][AimHook] The automation's aim-at on the real level: the bent shot lands on the asked zone
-// of each enemy, and the errors for a missing enemy, an unknown zone and no mission.
+// of each enemy, also far away in a strong wind, and the errors for a missing enemy, an unknown zone and
+// no mission.
 #include <gtest/gtest.h>
 
 #include "content/AimHook.h"
 #include "enemies/EnemyTarget.h"
 #include "support/LevelFixture.h"
 #include "weapon/Mireni.h"
+#include "weapon/Vitr.h"
 
 namespace rltest {
 namespace {
@@ -38,6 +40,47 @@ TEST_F(AimHook, TheShotLandsOnTheZoneOfEachEnemy) {
     EXPECT_EQ(error, "no enemy 3 (the mission has 3)");
     EXPECT_FALSE(rl::AimAtEnemyZone(0, "foot", error));
     EXPECT_EQ(error, "unknown zone \"foot\" (head, body, arm or leg)");
+}
+
+// A far shot in a strong, steady wind: the bend is several metres at the target, so the view the hook
+// chooses only puts the shot on the zone if it bends the shot exactly as the aim does.
+TEST_F(AimHook, AWindyShotAt300MetresLandsOnTheZone) {
+    OpenLevel(R"({"ukolMise": "ZabijVsechny", "vynutPozici": true, "vynucenaPozice": "StartPozice Vez"})",
+              R"({"pocetSpawnu": 3})");
+    Step(2);
+    player().transform().SetPosition({0, 3000, 0});
+    struct Case {
+        glm::vec3 at;
+        glm::vec2 wind;  // sideways, vertical
+    };
+    const Case cases[] = {
+        {{5, 2985, 300}, {2.5f, 0.6f}},     // below, wind from the left and lifting
+        {{30, 2992, 296}, {-3.0f, -0.9f}},  // wind from the right and pressing down
+        {{80, 2990, 285}, {4.0f, 0.0f}},    // to the right, a side wind alone
+    };
+    for (int i = 0; i < 3; ++i) {
+        // Facing the sniper, so that no limb stands in front of the body.
+        rl::Transform& t = enemies()[static_cast<std::size_t>(i)]->transform();
+        t.SetPosition(cases[i].at);
+        t.LookAt({0, cases[i].at.y, 0});
+    }
+    auto* vitr = player().GetComponent<rl::Vitr>();
+    auto* mireni = player().GetComponent<rl::Mireni>();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // The mission has no wind of its own: the wind set here holds still.
+        vitr->vyslednyVitr = vitr->novyVitr = {cases[i].wind, 0};
+        Step();
+        std::string error;
+        ASSERT_TRUE(rl::AimAtEnemyZone(i, "head", error)) << error;
+        Step();
+        rl::SceneObject* hit = mireni->zamirenyObjekt.Get();
+        ASSERT_NE(hit, nullptr);
+        auto* zone = hit->GetComponent<rl::EnemyTarget>();
+        ASSERT_NE(zone, nullptr) << "hit " << hit->name;
+        EXPECT_EQ(zone->enemy.Get(), enemies()[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(zone->castTela, rl::EnemyTarget::CastTela::Hlava);
+    }
 }
 
 TEST_F(AimHook, NoMission) {
