@@ -11,29 +11,15 @@
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
-#include "foundation/AudioMaster.h"
-#include "foundation/GUIDialog.h"
-#include "mission/IngameUI.h"
-#include "mission/MissionManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/Keys.h"
 #include "progress/Menu.h"
-#include "services/AdsController.h"
+#include "support/Singletons.h"
 
 namespace {
-
-void ResetSingletons() {
-    rl::MissionManager::ResetRegistrationForTests();
-    rl::IngameUI::ResetRegistrationForTests();
-    rl::AudioMaster::ResetRegistrationForTests();
-    rl::GUIDialog::ResetRegistrationForTests();
-    rl::Menu::ResetRegistrationForTests();
-    rl::AdsController::ResetStaticsForTests();
-    rl::AdsController::ResetRegistrationForTests();
-}
 
 void BM_MenuOpen(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::path(RIDGELINE_SOURCE_DIR) / "data";
@@ -46,7 +32,7 @@ void BM_MenuOpen(benchmark::State& state) {
     bool inMenu = true;
     for (auto _ : state) {
         state.PauseTiming();
-        ResetSingletons();
+        rltest::ResetSingletons();
         rl::PreferenceStore::OpenInMemory();
         rl::PreferenceStore::SetInt(rl::Keys::TutorialIndex, -1);
         state.ResumeTiming();
@@ -63,7 +49,7 @@ void BM_MenuOpen(benchmark::State& state) {
         rl::Log::SetEnabled(false);
         state.ResumeTiming();
     }
-    ResetSingletons();
+    rltest::ResetSingletons();
     if (!inMenu) state.SkipWithError("the menu did not open");
 }
 

@@ -147,8 +147,6 @@ TEST_F(InGameUi, QuitLeavesForTheMenuAskingForTheUpgradePanelOnlyAfterTheTutoria
     for (const int tutorialIndex : {0, -1}) {
         SCOPED_TRACE(tutorialIndex);
         Restart();
-        rl::Menu::jdiDoUpgradu = false;
-        rl::Menu::showAd = false;
         rl::PreferenceStore::SetInt(Keys::TutorialIndex, tutorialIndex);
         Open(R"({"rewardNormal": 200})");
         const int normal = rl::EncryptedPrefs::GetInt(Keys::MenaNormalni);

@@ -33,8 +33,6 @@
 #include "progress/Keys.h"
 #include "progress/Menu.h"
 #include "services/AdsController.h"
-#include "services/GameCenterHelper.h"
-#include "services/GoogleHelper.h"
 #include "services/ServiceFakes.h"
 #include "services/ServicesSetup.h"
 #include "support/LevelFixture.h"
@@ -59,15 +57,6 @@ protected:
         rl::PreferenceStore::Close();
     }
     static void Reset() {
-        rl::MissionManager::ResetRegistrationForTests();
-        rl::IngameUI::ResetRegistrationForTests();
-        rl::AudioMaster::ResetRegistrationForTests();
-        rl::GUIDialog::ResetRegistrationForTests();
-        rl::Menu::ResetRegistrationForTests();
-        rl::AdsController::ResetStaticsForTests();
-        rl::AdsController::ResetRegistrationForTests();
-        rl::Menu::jdiDoUpgradu = false;
-        rl::Menu::showAd = false;
         rl::Random::ClearQueues();
         rl::Clock::SetShift(0);
         rl::Input::Reset();
@@ -409,13 +398,6 @@ TEST_F(MenuScene, AnOwnedWeaponsUpgradeSelectsItWithTheWeaponSound) {
 }
 
 TEST_F(MenuScene, ScoresOpensTheViewOfEveryLeaderboard) {
-    auto newRun = [] {
-        rl::GoogleHelper::prihlasen = false;
-        rl::GoogleHelper::prihlaseniSelhalo = false;
-        rl::GoogleHelper::ResetRegistrationForTests();
-        rl::GameCenterHelper::ResetRegistrationForTests();
-    };
-    newRun();
     rl::LocalGameService& local = rl::LocalGameService::Instance();
     local.SignOutForTests();
     local.OpenInMemory();
@@ -429,7 +411,6 @@ TEST_F(MenuScene, ScoresOpensTheViewOfEveryLeaderboard) {
     for (const char* title : {"Enemies killed", "Head hits", "Missions completed"})
         EXPECT_NE(body.find(title), std::string::npos) << body;
     local.SignOutForTests();
-    newRun();
 }
 
 TEST_F(MenuScene, TheMessageBoxPlaysItsSound) {
