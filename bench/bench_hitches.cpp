@@ -36,6 +36,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/device/AssetCache.h"
 #include "platform/device/CommandLine.h"
 #include "platform/device/ContentFolder.h"
 #include "platform/device/DataFolder.h"
@@ -96,6 +97,7 @@ int Play(const std::filesystem::path& folder, const std::string& script, OnFrame
     rl::DataFolder::SetOverride(folder);
     rl::ContentFolder::SetOverride(ContentPath());
     if (!rl::PreferenceStore::Open(folder).Ok()) return -1;
+    rl::AssetCache::SetFolder(folder / "cache");
     if (!rl::EncryptedPrefs::LoadSettings(ContentPath() / "settings.json").empty()) return -1;
     rl::GameDataLoad load = rl::LoadGameData(ContentPath());
     if (!load.ok()) return -1;

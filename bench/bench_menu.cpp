@@ -28,6 +28,7 @@
 #include "mission/MissionManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/device/AssetCache.h"
 #include "platform/device/ContentFolder.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/EncryptedPrefs.h"
@@ -64,10 +65,12 @@ const std::shared_ptr<const rl::GameData>& Data() {
     return data;
 }
 
-// What the game does before its start scene: the store on disk in `folder` and the store's settings.
+// What the game does before its start scene: the store on disk in `folder`, what is kept beside it,
+// and the store's settings.
 bool OpenFolder(const std::filesystem::path& folder) {
     rl::Log::SetCapture([](const rl::LogLine&) {});
     if (!rl::PreferenceStore::Open(folder).Ok()) return false;
+    rl::AssetCache::SetFolder(folder / "cache");
     return rl::EncryptedPrefs::LoadSettings(ContentPath() / "settings.json").empty();
 }
 

@@ -267,6 +267,43 @@ void SetupVertexLayout() {
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
 }
 
+// The smaller levels of an image of `channels` bytes a pixel, down to 1 x 1, each pixel the average of
+// the 2 x 2 above it (a last odd row or column is left out), uploaded level by level: the chain the
+// driver would make, without the drawing it does for it (which a software rasterizer pays for with a
+// shader compiled at first use).
+void UploadMipmaps(int w, int h, const std::uint8_t* pixels, int channels, GLint internalFormat,
+                   GLenum format) {
+    const auto n = static_cast<std::size_t>(channels);
+    std::vector<std::uint8_t> above, below;
+    const std::uint8_t* src = pixels;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        below.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * n);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const auto at = [&](int px, int py) {
+                    return src + (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(px)) *
+                                     n;
+                };
+                const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                std::uint8_t* out = &below[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) +
+                                            static_cast<std::size_t>(x)) *
+                                           n];
+                for (std::size_t k = 0; k < n; ++k)
+                    out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, internalFormat, nw, nh, 0, format, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        src = above.data();
+        w = nw;
+        h = nh;
+    }
+}
+
 // `alpha`: `pixels` is one byte a pixel, the alpha of a white image (a glyph atlas), stored in a
 // one-channel `internalFormat` and read back as white with that alpha.
 GLuint MakeTexture(int w, int h, const std::uint8_t* pixels, bool linear, bool repeat, bool mipmaps,
@@ -290,7 +327,11 @@ GLuint MakeTexture(int w, int h, const std::uint8_t* pixels, bool linear, bool r
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
-    if (linear && mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (linear && mipmaps && pixels)
+        UploadMipmaps(w, h, pixels, alpha ? 1 : 4, static_cast<GLint>(internalFormat),
+                      alpha ? GL_RED : GL_RGBA);
+    else if (linear && mipmaps)
+        glGenerateMipmap(GL_TEXTURE_2D);
     return t;
 }
 }  // namespace
