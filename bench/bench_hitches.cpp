@@ -8,7 +8,9 @@
 //  - guided: a guided shot, steered, its bullet camera;
 //  - end: a support strike, then the end screen.
 // Goal: no frame longer than 33 ms. The figure is the median over the runs of each run's longest frame
-// (and of each part's longest: fight_ms, mission_ms, …). Frames of the start itself are bench_startup's.
+// (and of each part's longest: fight_ms, mission_ms, …, beside the part's median frame,
+// fight_median_frame_ms, …: what is left above it is what the first time costs). Frames of the start
+// itself are bench_startup's.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -149,30 +151,35 @@ int PartOf(const std::string& out) {
     return part;
 }
 
-// One run in a child process: the longest frame of each part (ms), or empty when it failed.
+// One run in a child process: the longest frame of each part (ms), then the median frame of each, or
+// empty when it failed.
 std::vector<double> RunInAFreshProcess(const std::filesystem::path& folder) {
     int p[2];
     if (pipe(p) != 0) return {};
+    constexpr std::size_t n = kParts.size();
     const pid_t pid = fork();
     if (pid == 0) {
         close(p[0]);
-        std::array<double, kParts.size()> longest{};
+        std::array<std::vector<double>, n> frames;
         const int code = Play(folder, kWalk, [&](double ms, const std::string& out) {
-            double& l = longest[static_cast<std::size_t>(PartOf(out))];
-            l = std::max(l, ms);
+            frames[static_cast<std::size_t>(PartOf(out))].push_back(ms);
         });
-        if (code != 0) longest.fill(-1);
-        [[maybe_unused]] const ssize_t n = write(p[1], longest.data(), sizeof longest);
+        std::array<double, 2 * n> figures{};
+        for (std::size_t i = 0; i < n; ++i) {
+            figures[i] = code == 0 ? rlbench::Percentile(frames[i], 1) : -1;
+            figures[n + i] = rlbench::Median(frames[i]);
+        }
+        [[maybe_unused]] const ssize_t w = write(p[1], figures.data(), sizeof figures);
         _exit(0);
     }
     close(p[1]);
-    std::array<double, kParts.size()> longest{};
+    std::array<double, 2 * n> figures{};
     const bool ok =
-        pid > 0 && read(p[0], longest.data(), sizeof longest) == static_cast<ssize_t>(sizeof longest);
+        pid > 0 && read(p[0], figures.data(), sizeof figures) == static_cast<ssize_t>(sizeof figures);
     close(p[0]);
     if (pid > 0) waitpid(pid, nullptr, 0);
-    if (!ok || longest[0] < 0) return {};
-    return {longest.begin(), longest.end()};
+    if (!ok || figures[0] < 0) return {};
+    return {figures.begin(), figures.end()};
 }
 
 void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -199,7 +206,7 @@ void BM_LongestFrameOfTheFirstTimes(benchmark::State& state) {
         }
     }
     const std::filesystem::path folder = earlier.string() + "-run";
-    std::vector<std::vector<double>> byPart(kParts.size());
+    std::vector<std::vector<double>> byPart(kParts.size()), typical(kParts.size());
     std::vector<double> longest;
     for (auto _ : state) {
         state.PauseTiming();
@@ -210,15 +217,20 @@ void BM_LongestFrameOfTheFirstTimes(benchmark::State& state) {
             state.SkipWithError("the walk failed");
             break;
         }
-        for (std::size_t i = 0; i < run.size(); ++i) byPart[i].push_back(run[i]);
-        longest.push_back(*std::max_element(run.begin() + 1, run.end()));
+        for (std::size_t i = 0; i < kParts.size(); ++i) {
+            byPart[i].push_back(run[i]);
+            typical[i].push_back(run[kParts.size() + i]);
+        }
+        longest.push_back(*std::max_element(run.begin() + 1, run.begin() + kParts.size()));
         state.SetIterationTime(longest.back() / 1000);
     }
     std::filesystem::remove_all(folder);
     std::filesystem::remove_all(earlier);
     if (longest.empty()) return;
-    for (std::size_t i = 1; i < kParts.size(); ++i)
+    for (std::size_t i = 1; i < kParts.size(); ++i) {
         state.counters[std::string(kParts[i]) + "_ms"] = rlbench::Median(byPart[i]);
+        state.counters[std::string(kParts[i]) + "_median_frame_ms"] = rlbench::Median(typical[i]);
+    }
     const double median = rlbench::Median(longest);
     state.counters["longest_ms"] = median;
     state.counters["worst_run_ms"] = rlbench::Percentile(longest, 1);

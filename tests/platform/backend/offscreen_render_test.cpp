@@ -251,6 +251,16 @@ TEST_F(OffscreenScene, APictureDrawnSmallShowsTheAverageOfItsPixels) {
     for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.at / 3.0f), c.expected, 24)) << c.at.x;
 }
 
+// From the second frame on, each frame first draws one more use of the warm-up into the corner pixel:
+// the frame then covers it, so nothing of it is ever seen, and after a while it is done.
+TEST_F(OffscreenScene, TheWarmUpLeavesNoMarkAndEnds) {
+    for (int i = 0; i < 20; ++i) {
+        Render();
+        EXPECT_TRUE(Near(At(frame, {0, 0}), At(frame, {2, 2}), 2)) << "frame " << i;
+    }
+    EXPECT_FALSE(backend.renderer().WarmUpNext(640, 360)) << "every use was drawn";
+}
+
 // A body in dark vertex colours, half lost in fog: a plain material shows both, a glow shows its tint.
 TEST_F(OffscreenScene, GlowIgnoresVertexColoursAndFog) {
     RenderSettings::fog = true;

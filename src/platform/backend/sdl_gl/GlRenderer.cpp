@@ -248,6 +248,10 @@ struct GlRenderer::Impl {
     static void Drop(GLsync& fence);
     void Grade(const ColorGrading& g, const glm::ivec4& vp);
     void DrawUi(const UiDrawList& list, int width, int height, FrameStats& stats);
+    bool WarmUpNext(int width, int height);
+    int warmUpStep = 0;
+    bool warmingUp = true;
+    GLuint warmUpPicture = 0, warmUpGlyphs = 0;
 };
 
 namespace {
@@ -464,6 +468,9 @@ void GlRenderer::Impl::Shutdown() {
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &dot);
+    for (GLuint* t : {&warmUpPicture, &warmUpGlyphs})
+        if (*t) glDeleteTextures(1, t);
+    warmUpPicture = warmUpGlyphs = 0;
     for (MeshProgram& p : programs) {
         if (p.id) glDeleteProgram(p.id);
         p = {};
@@ -1065,6 +1072,136 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int width, int height, Fra
     glDepthMask(GL_TRUE);
 }
 
+// The warm-up: every program the renderer has draws one pixel, in each way a frame draws with it, into
+// the image it draws into (the 3D image, the window), before the frame draws over it. A driver that
+// makes a program's code for each use at its first draw (a software rasterizer compiles one for each,
+// tens of milliseconds) makes it here, one use a frame from the second frame on (in the menu, where a
+// few milliseconds more go unnoticed), and not in the middle of a mission, at the first thermal image
+// or at the first guided bullet. Returns false once every use has been drawn.
+bool GlRenderer::Impl::WarmUpNext(int width, int height) {
+    constexpr int kMeshUses = 8 * 3;  // each mesh program opaque, transparent and additive
+    constexpr int kSteps = kMeshUses + 1 + 2 + 3;
+    if (warmUpStep >= kSteps) return false;
+    const int step = warmUpStep++;
+    if (!warmUpPicture) {
+        // Pictures of the kinds the frame draws: colour with smaller levels, one channel (glyphs).
+        const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+        warmUpPicture = MakeTexture(4, 4, pixels.data(), true, false, true);
+        warmUpGlyphs = MakeTexture(4, 4, pixels.data(), true, false, true, GL_R8, true);
+    }
+    const std::uint32_t idx[3] = {0, 1, 2};
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    if (step < kMeshUses + 3) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, sceneW, sceneH);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (step < kMeshUses) {
+        const int variant = step / 3, use = step % 3;
+        const bool lit = variant & 4, textured = variant & 2, skinned = variant & 1;
+        if (MeshProgram* p = ProgramFor(lit, textured, skinned)) {
+            const Vertex v[3] = {{{-1, -1, 0}, {0, 0, -1}, {1, 1, 1, 1}, {0, 0}, 0},
+                                 {{3, -1, 0}, {0, 0, -1}, {1, 1, 1, 1}, {2, 0}, 0},
+                                 {{-1, 3, 0}, {0, 0, -1}, {1, 1, 1, 1}, {0, 2}, 0}};
+            const glm::mat4 identity(1);
+            const glm::mat3 identity3(1);
+            glBindVertexArray(stream.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+            if (skinned) glUniformMatrix4fv(p->bones, 1, GL_FALSE, glm::value_ptr(identity));
+            glBindTexture(GL_TEXTURE_2D, textured ? warmUpPicture : white);
+            const ShaderKind kind = use == 0   ? ShaderKind::Lit
+                                    : use == 1 ? ShaderKind::Transparent
+                                               : ShaderKind::Additive;
+            glUniform1i(p->mode, ModeOf(kind));
+            if (kind == ShaderKind::Lit) {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            } else {
+                glEnable(GL_BLEND);
+                if (kind == ShaderKind::Transparent)
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                glDepthMask(GL_FALSE);
+            }
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        }
+    } else if (step == kMeshUses) {  // the sky, behind everything
+        glUseProgram(sky);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDepthRange(1.0, 1.0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthRange(0.0, 1.0);
+        glDepthFunc(GL_LESS);
+    } else if (step < kMeshUses + 3) {  // colour grading (thermal vision): the copy read with a palette
+        const bool palette = step == kMeshUses + 2;
+        EnsureResolve();
+        // The copy out of the image is a draw of its own to a software rasterizer.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(grading);
+        glUniform1i(glGetUniformLocation(grading, "uScene"), 0);
+        glUniform1i(glGetUniformLocation(grading, "uPalette"), 1);
+        glUniform1i(glGetUniformLocation(grading, "uUsePalette"), palette ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, resolveTexture);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, palette ? warmUpPicture : white);
+        if (palette) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glActiveTexture(GL_TEXTURE0);
+    } else {  // the interface over the window: plain, a picture, glyphs
+        const int use = step - (kMeshUses + 3);
+        const UiVertex v[3] = {
+            {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(ui);
+        glUniform2f(glGetUniformLocation(ui, "uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
+        glUniform1i(glGetUniformLocation(ui, "uTexture"), 0);
+        glBindVertexArray(uiStream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiStream.vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_2D, use == 0 ? white : use == 1 ? warmUpPicture : warmUpGlyphs);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    // The pixel as it was before, whatever the frame then draws there.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    current = nullptr;
+    if (warmUpStep < kSteps) return true;
+    glDeleteTextures(1, &warmUpPicture);
+    glDeleteTextures(1, &warmUpGlyphs);
+    warmUpPicture = warmUpGlyphs = 0;
+    return false;
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
@@ -1092,6 +1229,9 @@ void GlRenderer::AllowSoftwareMultisampling(bool allow) {
 bool GlRenderer::Init(std::string& error) {
     return impl_->Init(error);
 }
+bool GlRenderer::WarmUpNext(int width, int height) {
+    return impl_->WarmUpNext(std::max(width, 1), std::max(height, 1));
+}
 void GlRenderer::Shutdown() {
     impl_->Shutdown();
 }
@@ -1103,6 +1243,9 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     width = std::max(width, 1);
     height = std::max(height, 1);
     m.EnsureScene(width, height);
+
+    // After the first frame, one use of the warm-up a frame (before this frame draws over its pixel).
+    if (m.frame > 1 && m.warmingUp) m.warmingUp = m.WarmUpNext(width, height);
 
     RenderSystem* rs = world ? world->FindSystem<RenderSystem>() : nullptr;
     std::vector<Camera*> cams;
