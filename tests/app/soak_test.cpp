@@ -41,7 +41,6 @@
 #include <string>
 #include <vector>
 
-
 extern char** environ;
 
 namespace {

@@ -5,9 +5,9 @@
 // Each entry is one file in the cache folder (the application sets it: a folder in the data folder),
 // stored under a key that names everything it was made from: the entry's name, the caller's own
 // description of the asset and its format, and this build of the program (the executable's size and
-// time), so that a new build makes everything again. An entry is trusted only when its header, key, length and checksum
-// all match; a missing, stale, short or damaged one reads as nothing, and the caller makes the asset
-// and writes the entry anew. Files are written whole to a temporary name and then renamed into place,
+// time), so that a new build makes everything again. An entry is trusted only when its header, key, length
+// and checksum all match; a missing, stale, short or damaged one reads as nothing, and the caller makes the
+// asset and writes the entry anew. Files are written whole to a temporary name and then renamed into place,
 // so a crash leaves the old entry or none, never half of one.
 //
 // Without a folder (tests, benchmarks) nothing is read or written. Main thread only.
