@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/device/AssetCache.h"
 #include "platform/device/CommandLine.h"
 #include "platform/device/ContentFolder.h"
 #include "platform/device/DataFolder.h"
@@ -36,6 +37,8 @@ std::optional<int> PrepareGame(const rl::CommandLine& cl, std::shared_ptr<const 
         std::fprintf(stderr, "ridgeline: %s\n", store.message.c_str());
         return rl::PreferenceStore::kLockedExitCode;
     }
+    // What is made once per build (icons, fonts, sounds) is kept beside the store.
+    rl::AssetCache::SetFolder(rl::DataFolder::Path() / "cache");
     if (const std::string e = rl::EncryptedPrefs::LoadSettings(rl::ContentFolder::Path() / "settings.json");
         !e.empty()) {
         std::fprintf(stderr, "ridgeline: %s\n", e.c_str());

@@ -284,6 +284,7 @@ bool SdlGlBackend::Open(const CommandLine& options, std::string& error) {
     m.RefreshSize();
 
     World& world = m.world;
+    world.System<UiSystem>().drawn = true;
     world.inputHook = [] { Input::BeginFrame(); };
     world.renderHook = [this] {
         impl_->Draw();
@@ -311,6 +312,7 @@ void SdlGlBackend::Close() {
     if (m.window) {
         m.world.renderHook = nullptr;
         m.world.inputHook = nullptr;
+        if (UiSystem* ui = m.world.FindSystem<UiSystem>()) ui->drawn = false;
         Application::SetLinkOpener({});
         Display::SetSize(m.displayBefore.x, m.displayBefore.y);
     }
