@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/ThermalLook.h"
 #include "platform/backend/sdl_gl/GlRenderer.h"
 #include "platform/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/core/World.h"
@@ -312,9 +313,9 @@ TEST_F(OffscreenScene, CamerasGradingAndQuality) {
     const glm::vec2 boxPoint = ScreenOf({4, 1, 7});
     const std::vector<glm::vec2> probes{boxPoint, {320, 350}, {320, 10}, {100, 200}};
 
-    // Thermal look: the image effect does on the GPU what its CPU reference says.
+    // The game's thermal look: the image effect does on the GPU what its CPU reference says.
     auto* grading = camera->gameObject().AddComponent<ColorGrading>();
-    grading->SetThermalLook();
+    thermal::SetLook(*grading);
     Render();
     for (const glm::vec2 p : probes) {
         const Rgb before = At(plain, p);
