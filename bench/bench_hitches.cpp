@@ -29,8 +29,8 @@
 
 #include "BenchGoal.h"
 #include "GameProcess.h"
-#include "content/AimHook.h"
 #include "content/GameData.h"
+#include "content/GameScriptCommands.h"
 #include "content/Scenes.h"
 #include "platform/automation/FrameClock.h"
 #include "platform/automation/ScriptRunner.h"
@@ -126,7 +126,7 @@ int Play(const std::filesystem::path& folder, const std::string& script, OnFrame
             rl::RegisterScenes(world, data);
             world.LoadSceneNow("Init");
         };
-        hooks.aimAt = rl::AimAtEnemyZone;
+        hooks.commands = rl::GameScriptCommands();
         rl::ProtectedStoreHooks& p = hooks.protectedStore;
         p.setInt = [](std::string_view k, int v) { rl::EncryptedPrefs::SetInt(k, v); };
         p.setFloat = [](std::string_view k, float v) { rl::EncryptedPrefs::SetFloat(k, v); };
