@@ -50,17 +50,11 @@ TextLabel* Label(std::string name, SceneObject* parent, glm::vec2 anchor, glm::v
 TextLabel* MakeButton(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
                       glm::vec2 size, std::string caption, IngameUI* ui, void (IngameUI::*handler)(),
                       glm::vec4 color = kButtonColor) {
-    SceneObject* o = ui::MakeElement(std::move(name), parent, anchor, position, size);
-    ui::AddImage(*o, color, true);
-    auto* button = o->AddComponent<Button>();
-    if (ui && handler) {
-        button->onClick.AddListener([ref = Ref<IngameUI>(ui), handler] {
-            if (IngameUI* u = ref.Get()) (u->*handler)();
-        });
-    }
-    ui::ShowPress(*button);
-    SceneObject* text = ui::MakeFill("Popisek", o);
-    return ui::AddLabel(*text, std::move(caption), 44, kPale, TextAnchor::MiddleCenter, true);
+    std::function<void()> onClick;
+    if (ui && handler) onClick = ui::CallOn(ui, [handler](IngameUI& u) { (u.*handler)(); });
+    SceneObject* o = ui::MakeButton(std::move(name), parent, anchor, position, size, caption,
+                                    std::move(onClick), color, 44, kPale);
+    return o->FindChild("Popisek")->GetComponent<TextLabel>();
 }
 
 // A currency's icon left of its parent's rectangle.
@@ -83,14 +77,9 @@ void BuildScope(SceneObject* hud, IngameUI& ui) {
     ui.scopeImage = scopeImage;
 
     SceneObject* scopePanel = ui::MakeFill("scopePanel", hud);
-    SceneObject* pauza = ui::MakeElement("Pauza", scopePanel, {1, 1}, {-40, -24}, {150, 100});
-    ui::AddImage(*pauza, {0.1f, 0.12f, 0.1f, 0.6f}, true);
-    auto* button = pauza->AddComponent<Button>();
-    button->onClick.AddListener([ref = Ref<IngameUI>(&ui)] {
-        if (IngameUI* u = ref.Get()) u->Pauza();
-    });
-    ui::ShowPress(*button);
-    ui::AddLabel(*ui::MakeFill("Popisek", pauza), "II", 44, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    ui::MakeButton("Pauza", scopePanel, {1, 1}, {-40, -24}, {150, 100}, "II",
+                   ui::CallOn(&ui, [](IngameUI& u) { u.Pauza(); }), {0.1f, 0.12f, 0.1f, 0.6f}, 44,
+                   glm::vec4(1));
     ui.scopePanel = scopePanel;
 
     SceneObject* splash = Fill("ublizeniSplash", hud, {0.8f, 0, 0, 0}, false);
@@ -237,14 +226,8 @@ void BuildNextMission(SceneObject* hud, IngameUI& ui, const std::array<Mena, 3>&
     odmena("imageGold", "textRewardGold", 565, mena[1], play->imageGold, play->textRewardGold);
     odmena("imageVrtulnik", "textRewardVrtulnik", 760, mena[2], play->imageVrtulnik,
            play->textRewardVrtulnik);
-    SceneObject* pust = ui::MakeElement("PustMisi", karta, {1, 0}, {-30, 40}, {460, 120});
-    ui::AddImage(*pust, ui::kMainButton, true);
-    auto* pustButton = pust->AddComponent<Button>();
-    pustButton->onClick.AddListener([p = Ref<MissionPlay>(play)] {
-        if (p) p->PustMisi();
-    });
-    ui::ShowPress(*pustButton);
-    ui::AddLabel(*ui::MakeFill("Popisek", pust), "PLAY", 56, kPale, TextAnchor::MiddleCenter, true);
+    ui::MakeButton("PustMisi", karta, {1, 0}, {-30, 40}, {460, 120}, "PLAY",
+                   ui::CallOn(play, [](MissionPlay& p) { p.PustMisi(); }), ui::kMainButton, 56, kPale);
     MakeButton("Back", box, {0, 0}, {50, 50}, {360, 130}, "BACK", &ui, &IngameUI::Back);
     panel->SetActive(false);
     ui.miseNovaPanel = panel;

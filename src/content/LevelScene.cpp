@@ -172,13 +172,11 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
     }
 }
 
-// A control of the HUD: a round-cornered square with its caption, at the right edge.
+// A control of the HUD: a round-cornered square with its caption, at the right edge. Its handler comes
+// with the scope's aids (ui::MakeButtonOver).
 SceneObject* HudButton(std::string name, SceneObject* canvas, glm::vec2 position, std::string caption) {
-    SceneObject* o = ui::MakeElement(std::move(name), canvas, {1, 0}, position, {180, 150});
-    ui::AddImage(*o, {0.1f, 0.12f, 0.1f, 0.55f}, true);
-    SceneObject* text = ui::MakeFill("Popisek", o);
-    ui::AddLabel(*text, std::move(caption), 26, glm::vec4(1), TextAnchor::MiddleCenter, true);
-    return o;
+    return ui::MakeButtonFace(std::move(name), canvas, {1, 0}, position, {180, 150}, caption,
+                              {0.1f, 0.12f, 0.1f, 0.55f}, 26, glm::vec4(1));
 }
 
 void BuildPlayer(const GameData& data, const LevelAssets& assets) {

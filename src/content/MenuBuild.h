@@ -1,6 +1,6 @@
 #pragma once
 // What the menu's panel builders share (MenuScene and the panels it builds): the menu's colours and the
-// small builders of its elements, labels, buttons and bars.
+// small builders of its elements, labels and bars (its buttons are ui::MakeButton's).
 #include <functional>
 #include <string>
 
@@ -37,10 +37,6 @@ SceneObject* Prvek(const std::string& name, SceneObject* parent, glm::vec2 ancho
 TextLabel* Text(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                 std::string text, float fontSize, TextAnchor alignment = TextAnchor::MiddleCenter,
                 glm::vec4 color = kText);
-// A button named after its handler, with a caption.
-SceneObject* Tlacitko(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                      glm::vec2 size, const std::string& popisek, std::function<void()> handler,
-                      glm::vec4 color = kTlacitko, float fontSize = 48);
 // A bar: a dark background with the filled image `name` over it.
 Image* Pruh(const std::string& name, SceneObject* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
 // The menu's click for a plain button, before the button's own action.

@@ -30,28 +30,29 @@ SceneObject* BuildMenuMainPanel(SceneObject& canvas, Menu& menu, Zivoty& zivoty)
     SceneObject* hlavni = ui::MakeFill("hlavniPanel", &canvas);
     menu.hlavniPanel = hlavni;
     Text("Titulek", hlavni, {0.5f, 0.5f}, {0, 200}, {1400, 200}, "RIDGELINE", 150);
-    Tlacitko(
+    ui::MakeButton(
         "Fight", hlavni, {0.5f, 0.5f}, {0, 40}, {560, 170}, "FIGHT",
         [m] {
             if (m) m->Fight();
         },
         kTlacitkoHlavni, 80);
-    SceneObject* options = Tlacitko("Options", hlavni, {0.5f, 0.5f}, {0, -130}, {440, 110}, "OPTIONS", [m] {
-        if (!m) return;
-        m->OnUIClicked();
-        if (m->hlavniPanel) m->hlavniPanel->SetActive(false);
-        if (m->optionsPanel) m->optionsPanel->SetActive(true);
-    });
-    SceneObject* free = Tlacitko("freeGold", hlavni, {0, 0}, {60, 60}, {380, 150}, "",
-                                 [m] {
-                                     if (m) m->RewardVideo(1);
-                                 },
-                                 {0.40f, 0.32f, 0.08f, 1});
+    SceneObject* options =
+        ui::MakeButton("Options", hlavni, {0.5f, 0.5f}, {0, -130}, {440, 110}, "OPTIONS", [m] {
+            if (!m) return;
+            m->OnUIClicked();
+            if (m->hlavniPanel) m->hlavniPanel->SetActive(false);
+            if (m->optionsPanel) m->optionsPanel->SetActive(true);
+        });
+    SceneObject* free = ui::MakeButton("freeGold", hlavni, {0, 0}, {60, 60}, {380, 150}, "",
+                                       [m] {
+                                           if (m) m->RewardVideo(1);
+                                       },
+                                       {0.40f, 0.32f, 0.08f, 1});
     menu.freeGold = free;
     Text("Titulek", free, {0.5f, 1}, {0, -10}, {380, 50}, "FREE GOLD", 34, TextAnchor::MiddleCenter, kZlato);
     ui::AddIcon(free, "ikona", {0, 0}, {22, 24}, 64, icons::GoldCoin(), kZlato);
     menu.textFreeGold = Text("textFreeGold", free, {1, 0}, {-20, 10}, {270, 80}, "5", 50);
-    SceneObject* video = Tlacitko("RewardVideo", hlavni, {0, 0}, {470, 60}, {380, 150}, "", [m] {
+    SceneObject* video = ui::MakeButton("RewardVideo", hlavni, {0, 0}, {470, 60}, {380, 150}, "", [m] {
         if (m) m->RewardVideo(0);
     });
     Text("Titulek", video, {0.5f, 1}, {0, -10}, {380, 50}, "WATCH VIDEO", 34);
@@ -72,20 +73,15 @@ SceneObject* BuildMenuMainPanel(SceneObject& canvas, Menu& menu, Zivoty& zivoty)
     SceneObject* zebricek =
         ui::MakeElement(std::string(services::ViewHandlerName(services::ServiceView::SkoreVsechna)), hlavni,
                         {0, 1}, {40, -140}, {300, 90});
-    ui::AddImage(*zebricek, kTlacitko, true);
-    ZvukKliknuti(*zebricek->AddComponent<Button>(), m);
-    ui::ShowPress(*zebricek->GetComponent<Button>());
-    services::WireViewButton(*zebricek->GetComponent<Button>(), services::ServiceView::SkoreVsechna, 0);
-    ui::AddLabel(*ui::MakeFill("Popisek", zebricek), "SCORES", 40, kText, TextAnchor::MiddleCenter, true);
+    Button* skore = ui::AddButton(*zebricek, "SCORES", nullptr, kTlacitko, 40);
+    ZvukKliknuti(*skore, m);
+    services::WireViewButton(*skore, services::ServiceView::SkoreVsechna, 0);
     SceneObject* uspechy =
         ui::MakeElement(std::string(services::ViewHandlerName(services::ServiceView::Achievmenty)), hlavni,
                         {0, 1}, {360, -140}, {400, 90});
-    ui::AddImage(*uspechy, kTlacitko, true);
-    ZvukKliknuti(*uspechy->AddComponent<Button>(), m);
-    ui::ShowPress(*uspechy->GetComponent<Button>());
-    services::WireViewButton(*uspechy->GetComponent<Button>(), services::ServiceView::Achievmenty, 0);
-    ui::AddLabel(*ui::MakeFill("Popisek", uspechy), "ACHIEVEMENTS", 40, kText, TextAnchor::MiddleCenter,
-                 true);
+    Button* achievementy = ui::AddButton(*uspechy, "ACHIEVEMENTS", nullptr, kTlacitko, 40);
+    ZvukKliknuti(*achievementy, m);
+    services::WireViewButton(*achievementy, services::ServiceView::Achievmenty, 0);
     menu.skryjKdyzJeTutorial = {options, free, video, zebricek, uspechy};
     return hlavni;
 }

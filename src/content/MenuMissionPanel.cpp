@@ -49,7 +49,7 @@ SceneObject* BuildMissionPanel(SceneObject& canvas, Menu& menu) {
         odmena("imageVrtulnik", "textRewardVrtulnik", {175, 160}, icons::Rocket(), icons::kSupportColor,
                play->imageVrtulnik, play->textRewardVrtulnik);
         const Ref<MissionPlay> p = play;
-        Tlacitko(
+        ui::MakeButton(
             "PustMisi", karta, {0.5f, 0}, {0, 25}, {460, 110}, "PLAY",
             [p] {
                 if (p) p->PustMisi();

@@ -55,33 +55,33 @@ SceneObject* BuildOptionsPanel(SceneObject& canvas, Menu& menu) {
     });
     Text("Hudba", moznosti, {0.5f, 0.5f}, {-330, 220}, {420, 100}, "MUSIC", 54, TextAnchor::MiddleLeft);
     SceneObject* musicOn = ui::MakeElement("optionsMusicOn", moznosti, {0.5f, 0.5f}, {220, 220}, {460, 100});
-    Tlacitko("OnMusicClicked", musicOn, {0.5f, 0.5f}, {0, 0}, {460, 100}, "ON",
-             [m] {
-                 if (m) m->OnMusicClicked(false);
-             },
-             {0.20f, 0.45f, 0.20f, 1});
+    ui::MakeButton("OnMusicClicked", musicOn, {0.5f, 0.5f}, {0, 0}, {460, 100}, "ON",
+                   [m] {
+                       if (m) m->OnMusicClicked(false);
+                   },
+                   {0.20f, 0.45f, 0.20f, 1});
     menu.optionsMusicOn = musicOn;
     SceneObject* musicOff =
         ui::MakeElement("optionsMusicOff", moznosti, {0.5f, 0.5f}, {220, 220}, {460, 100});
-    Tlacitko("OnMusicClicked", musicOff, {0.5f, 0.5f}, {0, 0}, {460, 100}, "OFF",
-             [m] {
-                 if (m) m->OnMusicClicked(true);
-             },
-             {0.40f, 0.16f, 0.12f, 1});
+    ui::MakeButton("OnMusicClicked", musicOff, {0.5f, 0.5f}, {0, 0}, {460, 100}, "OFF",
+                   [m] {
+                       if (m) m->OnMusicClicked(true);
+                   },
+                   {0.40f, 0.16f, 0.12f, 1});
     menu.optionsMusicOff = musicOff;
 
     Text("Kvalita", moznosti, {0.5f, 0.5f}, {-330, 80}, {420, 100}, "QUALITY", 54, TextAnchor::MiddleLeft);
-    Tlacitko("NastavKvalitu", moznosti, {0.5f, 0.5f}, {40, 80}, {100, 100}, "<", [m] {
+    ui::MakeButton("NastavKvalitu", moznosti, {0.5f, 0.5f}, {40, 80}, {100, 100}, "<", [m] {
         if (m) m->NastavKvalitu(-1);
     });
     menu.textKvality = Text("textKvality", moznosti, {0.5f, 0.5f}, {220, 80}, {240, 100}, "", 50);
-    Tlacitko("NastavKvalitu", moznosti, {0.5f, 0.5f}, {400, 80}, {100, 100}, ">", [m] {
+    ui::MakeButton("NastavKvalitu", moznosti, {0.5f, 0.5f}, {400, 80}, {100, 100}, ">", [m] {
         if (m) m->NastavKvalitu(1);
     });
 
     Text("Citlivost", moznosti, {0.5f, 0.5f}, {-330, -60}, {420, 100}, "SENSITIVITY", 54,
          TextAnchor::MiddleLeft);
-    Tlacitko("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {40, -60}, {100, 100}, "<", [m] {
+    ui::MakeButton("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {40, -60}, {100, 100}, "<", [m] {
         if (m) m->NastaveniCitlivost(-kKrokCitlivosti);
     });
     SceneObject* citlivost =
@@ -90,7 +90,7 @@ SceneObject* BuildOptionsPanel(SceneObject& canvas, Menu& menu) {
     auto* nastavText = citlivost->AddComponent<GUINastavText>();
     nastavText->plainPrefs = std::string(Keys::NastaveniCitlivost);
     menu.textCitlivosti = nastavText;
-    Tlacitko("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {400, -60}, {100, 100}, ">", [m] {
+    ui::MakeButton("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {400, -60}, {100, 100}, ">", [m] {
         if (m) m->NastaveniCitlivost(kKrokCitlivosti);
     });
 
@@ -112,7 +112,7 @@ SceneObject* BuildOptionsPanel(SceneObject& canvas, Menu& menu) {
                   {"OnYoutubeClicked", "YOUTUBE", &SocialButtons::OnYoutubeClicked}};
     for (int i = 0; i < 4; ++i) {
         const auto fn = odkazy[i].fn;
-        SceneObject* odkaz = Tlacitko(
+        SceneObject* odkaz = ui::MakeButton(
             odkazy[i].handler, social, {0.5f, 0.5f}, {(i - 1.5f) * 350, 0}, {320, 110}, odkazy[i].popisek,
             [s, fn] {
                 if (s) (s.Get()->*fn)();

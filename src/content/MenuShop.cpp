@@ -78,7 +78,7 @@ ObjectTemplate PanelKupovani() {
             auto tlacitko = [&](const char* jmeno, const char* handler, glm::vec2 misto, glm::vec4 barva,
                                 const SpritePtr& ikona, glm::vec4 barvaIkony, void (PridavaniPanel::*fn)()) {
                 SceneObject* o = ui::MakeElement(jmeno, &root, {0.5f, 0}, misto, {230, 90});
-                Tlacitko(
+                ui::MakeButton(
                     handler, o, {0.5f, 0.5f}, {0, 0}, {230, 90}, "", [p, fn] { (p->*fn)(); }, barva);
                 ui::AddIcon(o, "ikona", {0, 0.5f}, {18, 0}, 56, ikona, barvaIkony);
                 return o;
@@ -163,7 +163,7 @@ ShopZbran* DisplejZbrane(SceneObject* upgrade, const Ref<Menu>& m, const std::ve
          {std::tuple{glm::vec2{0, 0.5f}, 15.0f, "<", -1}, {glm::vec2{1, 0.5f}, -15.0f, ">", 1}}) {
         const int smer = posun;
         SceneObject* sipka =
-            Tlacitko("ZmenZbranOffset", displej, kotva, {x, 30}, {90, 150}, popisek, [sz, smer] {
+            ui::MakeButton("ZmenZbranOffset", displej, kotva, {x, 30}, {90, 150}, popisek, [sz, smer] {
                 if (sz) sz->ZmenZbranOffset(smer);
             });
         ZvukKliknuti(*sipka->GetComponent<Button>(), m);
@@ -173,7 +173,7 @@ ShopZbran* DisplejZbrane(SceneObject* upgrade, const Ref<Menu>& m, const std::ve
     ui::AddLabel(*ui::MakeFill("Popisek", neniKoupena), "NOT OWNED", 40, kText, TextAnchor::MiddleCenter,
                  true);
     shopZbran->neniKoupenaIkonka = neniKoupena;
-    shopZbran->chooseMissionButton = Tlacitko(
+    shopZbran->chooseMissionButton = ui::MakeButton(
         "chooseMissionButton", displej, {0.5f, 0}, {0, 20}, {460, 110}, "MISSIONS",
         [m] {
             if (!m) return;
@@ -226,11 +226,11 @@ void KartaZbrane(SceneObject* zbranePanel, int i, int pocetZbrani, ZbranParametr
     const Ref<KupZbran> k = kup;
     // An owned weapon's card selects it (with the weapon-select sound) and opens the upgrade panel
     // for it; the buy control covers it until then.
-    Tlacitko("NastavZbran", karta, {0.5f, 0}, {0, 20}, {380, 110}, "UPGRADE", [k] {
+    ui::MakeButton("NastavZbran", karta, {0.5f, 0}, {0, 20}, {380, 110}, "UPGRADE", [k] {
         if (k) k->Kup();
     });
     SceneObject* koupeni = ui::MakeElement("koupeni", karta, {0.5f, 0}, {0, 20}, {380, 110});
-    Tlacitko(
+    ui::MakeButton(
         "Kup", koupeni, {0.5f, 0.5f}, {0, 0}, {380, 110}, "BUY",
         [k] {
             if (k) k->Kup();
@@ -290,7 +290,7 @@ UpgradePanel BuildUpgradePanel(SceneObject& canvas, Menu& menu, const ShopData& 
     }
 
     ShopZbran* shopZbran = DisplejZbrane(upgrade, m, zbrane, statyZbrane, kHorniOkraj);
-    Tlacitko("Zbrane", upgrade, {0.5f, 1}, {190, kHorniOkraj - 580}, {560, 110}, "WEAPONS", [m] {
+    ui::MakeButton("Zbrane", upgrade, {0.5f, 1}, {190, kHorniOkraj - 580}, {560, 110}, "WEAPONS", [m] {
         if (!m) return;
         m->OnUIClicked();
         if (m->upgradePanel) m->upgradePanel->SetActive(false);

@@ -44,17 +44,6 @@ constexpr float kKnoflik = 80;       // the handle's size
 constexpr float kZnacka = 38;        // the mark at each end, beyond the handle's reach
 constexpr float kKonec = kKnoflik / 2 + kZnacka;  // from each end to the handle's travel
 
-// A button named after its handler, filling its container (the container keeps its caption). A press
-// lights up the container, the part that shows.
-Button* HandlerButton(std::string name, SceneObject& container) {
-    SceneObject* o = ui::MakeFill(std::move(name), &container);
-    ui::AddImage(*o, glm::vec4(0), true);
-    auto* button = o->AddComponent<Button>();
-    if (auto* image = container.GetComponent<Image>()) button->targetGraphic = image;
-    ui::ShowPress(*button);
-    return button;
-}
-
 // The aid's icon at the top of its button, and the caption (or read-out) `text` moved under it, above
 // the gauge's place.
 void IconAbove(SceneObject& container, SceneObject* text, const SpritePtr& icon) {
@@ -142,9 +131,8 @@ void BuildNadech(SceneObject& player) {
     nadech->nabijeniNadechu = kNabijeniNadechu;
     nadech->breathInClip = SoundBank::Get("breathIn");
     nadech->breathOutClip = SoundBank::Get("breathOut");
-    HandlerButton("ZadrzDech", *nadech->buttonNadech)->onClick.AddListener([ref = Ref<Nadech>(nadech)] {
-        if (Nadech* n = ref.Get()) n->ZadrzDech();
-    });
+    ui::MakeButtonOver("ZadrzDech", *nadech->buttonNadech,
+                       ui::CallOn(nadech, [](Nadech& n) { n.ZadrzDech(); }));
     nadech->vyplnNadechu = Gauge("vyplnNadechu", *nadech->buttonNadech);
     IconAbove(*nadech->buttonNadech, nadech->buttonNadech->FindChild("Popisek"), icons::Lungs());
 }
@@ -183,10 +171,8 @@ void BuildTermovize(SceneObject& player) {
         grading->SetEnabled(false);  // on while the view is thermal
     }
     if (!termovize->buttonTermovize) return;
-    HandlerButton("ZapniTermovizi", *termovize->buttonTermovize)
-        ->onClick.AddListener([ref = Ref<Termovize>(termovize)] {
-            if (Termovize* t = ref.Get()) t->ZapniTermovizi();
-        });
+    ui::MakeButtonOver("ZapniTermovizi", *termovize->buttonTermovize,
+                       ui::CallOn(termovize, [](Termovize& t) { t.ZapniTermovizi(); }));
     termovize->vyplnTermovize = Gauge("vyplnTermovize", *termovize->buttonTermovize);
     IconAbove(*termovize->buttonTermovize, termovize->buttonTermovize->FindChild("Popisek"),
               icons::ThermalEye());

@@ -3,7 +3,6 @@
 #include "content/UiBuild.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/HlaseniUkladani.h"
 
@@ -59,14 +58,8 @@ SceneObject* BuildStoreNotices() {
     hlaseni->nelzePrecist = precist;
     hlaseni->textNelzePrecist = text;
 
-    SceneObject* ok = ui::MakeElement("Zavri", precist, {1, 0.5f}, {-16, 0}, {120, 78});
-    ui::AddImage(*ok, ui::kButton, true);
-    auto* button = ok->AddComponent<Button>();
-    button->onClick.AddListener([h = Ref<HlaseniUkladani>(hlaseni)] {
-        if (h) h->Zavri();
-    });
-    ui::ShowPress(*button);
-    ui::AddLabel(*ui::MakeFill("Popisek", ok), "OK", 36, ui::kText, TextAnchor::MiddleCenter, true);
+    ui::MakeButton("Zavri", precist, {1, 0.5f}, {-16, 0}, {120, 78}, "OK",
+                   ui::CallOn(hlaseni, [](HlaseniUkladani& h) { h.Zavri(); }), ui::kButton, 36);
 
     hlaseni->nelzeUlozit->SetActive(false);
     precist->SetActive(false);

@@ -31,7 +31,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleEmitter.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
@@ -169,12 +168,8 @@ void BuildStrike(SceneObject& hud, SceneObject& player) {
     auto* utok = player.AddComponent<LeteckyUtok>();
     SceneObject* button =
         ui::MakeElement("SpustLeteckyUtok", &ScopePanelOf(hud, player), {1, 0}, {-40, 780}, {180, 150});
-    ui::AddImage(*button, {0.1f, 0.12f, 0.1f, 0.55f}, true);
-    auto* b = button->AddComponent<Button>();
-    b->onClick.AddListener([ref = Ref<LeteckyUtok>(utok)] {
-        if (LeteckyUtok* u = ref.Get()) u->SpustLeteckyUtok();
-    });
-    ui::ShowPress(*b);
+    ui::AddButton(*button, "", ui::CallOn(utok, [](LeteckyUtok& u) { u.SpustLeteckyUtok(); }),
+                  {0.1f, 0.12f, 0.1f, 0.55f});
     // The caption at the top; the rocket and the strikes left under it.
     Label("Popisek", button, {0.5f, 1}, {0, -10}, {170, 44}, "STRIKE", 26);
     ui::AddIcon(button, "Ikona", {0.5f, 0}, {-38, 22}, 60, icons::Rocket(), icons::kSupportColor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -10,6 +11,16 @@
 #include "platform/ui/Selectable.h"
 
 namespace rl::ui {
+
+namespace {
+
+// A button's caption, filling it.
+void AddCaption(SceneObject& o, const std::string& caption, float fontSize, glm::vec4 color) {
+    if (!caption.empty())
+        AddLabel(*MakeFill("Popisek", &o), caption, fontSize, color, TextAnchor::MiddleCenter, true);
+}
+
+}  // namespace
 
 SceneObject* MakeCanvas(std::string name, int sortingOrder) {
     SceneObject* o = CreateObject(std::move(name));
@@ -81,6 +92,43 @@ Image* AddIcon(SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec
     image->sprite = sprite;
     image->preserveAspect = true;
     return image;
+}
+
+SceneObject* MakeButton(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size, const std::string& caption, std::function<void()> onClick,
+                        glm::vec4 color, float fontSize, glm::vec4 textColor) {
+    SceneObject* o = MakeElement(std::move(name), parent, anchor, position, size);
+    AddButton(*o, caption, std::move(onClick), color, fontSize, textColor);
+    return o;
+}
+
+Button* AddButton(SceneObject& o, const std::string& caption, std::function<void()> onClick, glm::vec4 color,
+                  float fontSize, glm::vec4 textColor) {
+    AddImage(o, color, true);
+    auto* button = o.AddComponent<Button>();
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    ShowPress(*button);
+    AddCaption(o, caption, fontSize, textColor);
+    return button;
+}
+
+SceneObject* MakeButtonFace(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size, const std::string& caption, glm::vec4 color, float fontSize,
+                            glm::vec4 textColor) {
+    SceneObject* o = MakeElement(std::move(name), parent, anchor, position, size);
+    AddImage(*o, color, true);
+    AddCaption(*o, caption, fontSize, textColor);
+    return o;
+}
+
+Button* MakeButtonOver(std::string name, SceneObject& face, std::function<void()> onClick) {
+    SceneObject* o = MakeFill(std::move(name), &face);
+    AddImage(*o, glm::vec4(0), true);
+    auto* button = o->AddComponent<Button>();
+    if (auto* image = face.GetComponent<Image>()) button->targetGraphic = image;
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    ShowPress(*button);
+    return button;
 }
 
 void ShowPress(Selectable& control) {

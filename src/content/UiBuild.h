@@ -1,15 +1,18 @@
 #pragma once
 // Small helpers for building interface trees in the scenes: canvases, panels, labels, buttons, icons,
 // and the colours that the menu and the level's screens share.
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rl {
+class Button;
 class Image;
 class Selectable;
 }  // namespace rl
@@ -45,6 +48,29 @@ TextLabel* AddLabel(SceneObject& o, std::string text, float fontSize, glm::vec4 
 // An icon element: the sprite kept in its aspect, tinted `color`; it takes no touches.
 Image* AddIcon(SceneObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position, float size,
                const SpritePtr& sprite, glm::vec4 color = glm::vec4(1));
+// A button: an element at `anchor` with an image of `color` that takes touches and lights up while a
+// touch holds it; a click runs `onClick`. A caption, when given, fills it as its child "Popisek".
+SceneObject* MakeButton(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size, const std::string& caption, std::function<void()> onClick,
+                        glm::vec4 color = kButton, float fontSize = 48, glm::vec4 textColor = kText);
+// The same on an element that is already placed; returns its Button.
+Button* AddButton(SceneObject& o, const std::string& caption, std::function<void()> onClick,
+                  glm::vec4 color = kButton, float fontSize = 48, glm::vec4 textColor = kText);
+// What a button shows, without the button: the element, its image (which takes touches) and its caption.
+// A builder that knows the control's handler lays the button over it later (MakeButtonOver).
+SceneObject* MakeButtonFace(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size, const std::string& caption, glm::vec4 color = kButton,
+                            float fontSize = 48, glm::vec4 textColor = kText);
+// A button named `name` laid over `face`, filling it: clear itself, it lights up the face's image while a
+// touch holds it (the face keeps its caption and what else it shows).
+Button* MakeButtonOver(std::string name, SceneObject& face, std::function<void()> onClick);
+// A click's action that calls `call` on `target` while the target lives, and does nothing after.
+template <class T, class F>
+std::function<void()> CallOn(T* target, F call) {
+    return [ref = Ref<T>(target), call] {
+        if (T* t = ref.Get()) call(*t);
+    };
+}
 // Makes a control's press show: its graphic (as coloured now) lights up while a touch holds it,
 // clearly even for the dark, see-through buttons of the HUD.
 void ShowPress(Selectable& control);

@@ -19,7 +19,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/Keys.h"
@@ -34,27 +33,11 @@ namespace rl {
 namespace {
 
 constexpr glm::vec4 kButtonColor{0.1f, 0.12f, 0.1f, 0.6f};
+constexpr glm::vec4 kWhite{1, 1, 1, 1};  // the captions on the HUD's buttons
 constexpr glm::vec4 kGaugeBack{0, 0, 0, 0.45f};
 constexpr glm::vec4 kGaugeFill{0.55f, 0.9f, 0.5f, 0.95f};
 constexpr float kSwayScale = 3;     // sway scale before the handling stat is taken off
 constexpr int kKrokCitlivosti = 5;  // sensitivity step of the minus and plus buttons
-
-template <class T, class F>
-Button* AddButton(SceneObject& o, T* target, F call, glm::vec4 color = kButtonColor) {
-    ui::AddImage(o, color, true);
-    auto* b = o.AddComponent<Button>();
-    b->onClick.AddListener([ref = Ref<T>(target), call] {
-        if (T* t = ref.Get()) call(*t);
-    });
-    ui::ShowPress(*b);
-    return b;
-}
-
-SceneObject* Caption(SceneObject* parent, std::string text, float size) {
-    SceneObject* o = ui::MakeFill("Popisek", parent);
-    ui::AddLabel(*o, std::move(text), size, glm::vec4(1), TextAnchor::MiddleCenter, true);
-    return o;
-}
 
 // A horizontal gauge that fills from the left; starts full.
 GUIFillAmount* Gauge(std::string name, SceneObject* parent, glm::vec2 anchor, glm::vec2 position,
@@ -177,12 +160,12 @@ void BuildWeaponHud(SceneObject& hud, SceneObject& player) {
     SceneObject& eyepiece = ScopeEyepieceOf(hud, player);
 
     // Fire buttons and rounds, in the right fifth.
-    SceneObject* fire = ui::MakeElement("VystrelNormalni", &panel, {1, 0}, {-40, 40}, {230, 230});
-    AddButton(*fire, strileni, [](Strileni& s) { s.VystrelNormalni(); });
-    Caption(fire, "FIRE", 40);
-    SceneObject* rizeny = ui::MakeElement("VystrelRizeny", &panel, {1, 0}, {-290, 40}, {150, 150});
-    AddButton(*rizeny, strileni, [](Strileni& s) { s.VystrelRizeny(true); });
-    Caption(rizeny, "GUIDED", 26);
+    SceneObject* fire = ui::MakeButton("VystrelNormalni", &panel, {1, 0}, {-40, 40}, {230, 230}, "FIRE",
+                                       ui::CallOn(strileni, [](Strileni& s) { s.VystrelNormalni(); }),
+                                       kButtonColor, 40, kWhite);
+    SceneObject* rizeny = ui::MakeButton("VystrelRizeny", &panel, {1, 0}, {-290, 40}, {150, 150}, "GUIDED",
+                                         ui::CallOn(strileni, [](Strileni& s) { s.VystrelRizeny(true); }),
+                                         kButtonColor, 26, kWhite);
     strileni->imageNabijeniRizeny = Gauge("imageNabijeniRizeny", rizeny, {0.5f, 0}, {0, -22}, {150, 12});
     strileni->imageFireRate = Gauge("imageFireRate", fire, {0.5f, 0}, {0, -22}, {230, 12});
     // The rounds left, after a cartridge, at the top of the fire button.
@@ -229,19 +212,17 @@ void BuildWeaponHud(SceneObject& hud, SceneObject& player) {
     SceneObject* radek = ui::MakeElement("Citlivost", kam, {0.5f, 0}, {0, 95}, {520, 90});
     ui::AddLabel(*ui::MakeElement("Nadpis", radek, {0, 0.5f}, {0, 0}, {220, 80}), "AIM", 36, ui::kText,
                  TextAnchor::MiddleLeft, true);
-    SceneObject* minus = ui::MakeElement("NastaveniCitlivostMinus", radek, {0.5f, 0.5f}, {-40, 0}, {90, 80});
-    AddButton(
-        *minus, ovladani, [](Ovladani& o) { o.NastaveniCitlivost(-kKrokCitlivosti); }, ui::kButton);
-    Caption(minus, "-", 44);
+    ui::MakeButton("NastaveniCitlivostMinus", radek, {0.5f, 0.5f}, {-40, 0}, {90, 80}, "-",
+                   ui::CallOn(ovladani, [](Ovladani& o) { o.NastaveniCitlivost(-kKrokCitlivosti); }),
+                   ui::kButton, 44, kWhite);
     SceneObject* hodnota = ui::MakeElement("textCitlivosti", radek, {0.5f, 0.5f}, {70, 0}, {110, 80});
     ui::AddLabel(*hodnota, "", 40, ui::kText, TextAnchor::MiddleCenter, true);
     auto* nastav = hodnota->AddComponent<GUINastavText>();
     nastav->plainPrefs = std::string(Keys::NastaveniCitlivost);
     ovladani->textCitlivosti = nastav;
-    SceneObject* plus = ui::MakeElement("NastaveniCitlivostPlus", radek, {0.5f, 0.5f}, {180, 0}, {90, 80});
-    AddButton(
-        *plus, ovladani, [](Ovladani& o) { o.NastaveniCitlivost(kKrokCitlivosti); }, ui::kButton);
-    Caption(plus, "+", 44);
+    ui::MakeButton("NastaveniCitlivostPlus", radek, {0.5f, 0.5f}, {180, 0}, {90, 80}, "+",
+                   ui::CallOn(ovladani, [](Ovladani& o) { o.NastaveniCitlivost(kKrokCitlivosti); }),
+                   ui::kButton, 44, kWhite);
 }
 
 }  // namespace rl
