@@ -212,29 +212,29 @@ const std::vector<Field<LevelTrees>>& TreeFields() {
 data::FieldError ReadSpawn(const Json& v, LevelSpawn& s) {
     static const std::vector<Field<LevelSpawn>> f = {
         {"window", false,
-         [](LevelSpawn& s, const Json& v) {
-             s.at = SpawnAt::Window;
-             return data::Read(v, s.target);
+         [](LevelSpawn& spawn, const Json& value) {
+             spawn.at = SpawnAt::Window;
+             return data::Read(value, spawn.target);
          }},
         {"roof", false,
-         [](LevelSpawn& s, const Json& v) {
-             s.at = SpawnAt::Roof;
-             return data::Read(v, s.target);
+         [](LevelSpawn& spawn, const Json& value) {
+             spawn.at = SpawnAt::Roof;
+             return data::Read(value, spawn.target);
          }},
         {"corner", false,
-         [](LevelSpawn& s, const Json& v) {
-             s.at = SpawnAt::Corner;
-             return data::Read(v, s.target);
+         [](LevelSpawn& spawn, const Json& value) {
+             spawn.at = SpawnAt::Corner;
+             return data::Read(value, spawn.target);
          }},
         {"cover", false,
-         [](LevelSpawn& s, const Json& v) {
-             s.at = SpawnAt::Cover;
-             return data::Read(v, s.target);
+         [](LevelSpawn& spawn, const Json& value) {
+             spawn.at = SpawnAt::Cover;
+             return data::Read(value, spawn.target);
          }},
         {"ground", false,
-         [](LevelSpawn& s, const Json& v) {
-             s.at = SpawnAt::Ground;
-             return Read2(v, s.ground);
+         [](LevelSpawn& spawn, const Json& value) {
+             spawn.at = SpawnAt::Ground;
+             return Read2(value, spawn.ground);
          }},
         Optional("floor", &LevelSpawn::floor, kPoradi),
         Optional("slot", &LevelSpawn::slot, kPoradi),

@@ -26,12 +26,12 @@ Routine WaitUntilTerminated(std::shared_ptr<const bool> terminated) {
 
 }  // namespace
 
-StoppableCoroutine::StoppableCoroutine(Component& mb, Routine aCoroutine)
+StoppableCoroutine::StoppableCoroutine(Component& runner, Routine aCoroutine)
     : terminated_(std::make_shared<bool>(false)) {
-    nested = mb.StartRoutine(Wrapper(std::move(aCoroutine), terminated_));
+    nested = runner.StartRoutine(Wrapper(std::move(aCoroutine), terminated_));
     // A routine that could not start (its component is gone) never runs: it is over.
     if (!nested) *terminated_ = true;
-    this->mb = Ref<Component>(mb);
+    mb = Ref<Component>(runner);
 }
 
 Routine StoppableCoroutine::WaitFor() const {

@@ -25,8 +25,8 @@ class StoppableCoroutine {
 public:
     // No routine: terminated, Stop does nothing but the callback.
     StoppableCoroutine() = default;
-    // Starts the wrapper routine on `mb` at once (the routine's first step runs here).
-    StoppableCoroutine(Component& mb, Routine aCoroutine);
+    // Starts the wrapper routine on `runner` (kept as `mb`) at once (the routine's first step runs here).
+    StoppableCoroutine(Component& runner, Routine aCoroutine);
 
     StoppableCoroutine(StoppableCoroutine&&) noexcept = default;
     StoppableCoroutine& operator=(StoppableCoroutine&&) noexcept = default;

@@ -412,8 +412,8 @@ int Engine::ZabijSPromennou(int promenna) {
     return 1;
 }
 
-int Engine::TestKoncetiny(int pocetZabitych, EnemyTarget::CastTela castTela) {
-    const int c = pocetZabitych;
+int Engine::TestKoncetiny(int zabitoTakto, EnemyTarget::CastTela castTela) {
+    const int c = zabitoTakto;
     if (pocetPotrebnychZabiti != c + 1 && PocetEnemy() != c + 1) return -1;
     const EnemyTarget* zona = ZamirenaZona();
     if (!zona) return -1;

@@ -145,7 +145,7 @@ private:
     void KonecHry(bool miseSplnena, bool ukonciOkamzite);
     void RozmistiTypyNahodne(const std::vector<EnemySpawn*>& spawny);
     int ZabijSPromennou(int promenna);
-    int TestKoncetiny(int pocetZabitych, EnemyTarget::CastTela castTela);
+    int TestKoncetiny(int zabitoTakto, EnemyTarget::CastTela castTela);
     // The hit zone under the crosshair, or nullptr.
     EnemyTarget* ZamirenaZona() const;
     std::string TextUkolu() const;

@@ -102,10 +102,10 @@ protected:
     }
 
     // The current-weapon keys equal weapon W's stats.
-    void OcekavejAktualniZbran(const std::string& w) {
+    void OcekavejAktualniZbran(const std::string& zbran) {
         for (std::string_view s : rl::Keys::StatBases)
-            EXPECT_EQ(EncryptedPrefs::GetFloat(s), EncryptedPrefs::GetFloat(rl::Keys::StatWeapon(s, w)))
-                << s << " " << w;
+            EXPECT_EQ(EncryptedPrefs::GetFloat(s), EncryptedPrefs::GetFloat(rl::Keys::StatWeapon(s, zbran)))
+                << s << " " << zbran;
     }
     bool Zobrazeno(const rl::Ref<rl::SceneObject>& o) const { return o && o->activeSelf(); }
 

@@ -119,7 +119,7 @@ struct OffscreenScene : ::testing::Test {
         }
     }
     int shots = 0;
-    glm::vec2 ScreenOf(const glm::vec3& world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
+    glm::vec2 ScreenOf(const glm::vec3& point) const { return glm::vec2(camera->WorldToScreenPoint(point)); }
 };
 
 TEST_F(OffscreenScene, KnownSceneIsARealPicture) {

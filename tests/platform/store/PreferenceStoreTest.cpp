@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, PreferenceStoreCorruptTest,
                                                           bytes[i] = static_cast<char>(i * 7);
                                                       test::WriteAll(file, bytes);
                                                   }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferenceStoreTest, RefusedWritesStayInMemoryAreLoggedOnceAndAreWrittenByTheNextCommit) {
     ASSERT_TRUE(PreferenceStore::Open(folder.Path()).Ok());

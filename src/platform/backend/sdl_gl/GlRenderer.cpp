@@ -500,10 +500,10 @@ GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
     // A white image with only its alpha drawn (the font atlas) takes a quarter of the memory as one
     // channel.
     const std::size_t pixels = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
-    bool white = true;
-    for (std::size_t i = 0; i < pixels && white; ++i)
-        white = t->rgba[i * 4] == 255 && t->rgba[i * 4 + 1] == 255 && t->rgba[i * 4 + 2] == 255;
-    if (white) {
+    bool allWhite = true;
+    for (std::size_t i = 0; i < pixels && allWhite; ++i)
+        allWhite = t->rgba[i * 4] == 255 && t->rgba[i * 4 + 1] == 255 && t->rgba[i * 4 + 2] == 255;
+    if (allWhite) {
         std::vector<std::uint8_t> alpha(pixels);
         for (std::size_t i = 0; i < pixels; ++i) alpha[i] = t->rgba[i * 4 + 3];
         g.name =
