@@ -12,7 +12,7 @@
 // with --seed 1 from a fixed wall clock, so a failure replays exactly. To replay one: the failed test
 // writes the script and the game's output to TEST_TMPDIR (or /tmp) as ridgeline-soak-N.script and
 // ridgeline-soak-N.out for part N (the message names them). With
-// ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=8 in the environment, run
+// ASAN_OPTIONS=quarantine_size_mb=8 in the environment, run
 //   build/dev/ridgeline --headless --log --seed 1 --script /tmp/ridgeline-soak-0.script --data-dir DIR
 // on an empty data folder DIR; the script's "# mission N" lines mark where each mission begins.
 //
@@ -51,8 +51,8 @@ constexpr int kMissions = 200 / kParts;  // a part's
 constexpr double kMemoryGrowthAllowed = 1.10;
 // Under AddressSanitizer freed memory waits in a quarantine (256 MB by default) before it is reused,
 // which makes the resident set grow for a long while without a leak; a small one fills within the first
-// mission. Leaks at exit are not this test's business.
-constexpr const char* kEnvironment = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:quarantine_size_mb=8";
+// mission. LeakSanitizer stays on: a part that leaks reports it at exit.
+constexpr const char* kEnvironment = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=8";
 
 // Writes the soak's script. Every draw is the generator's raw output reduced by %, so the script is
 // the same with every standard library.
