@@ -127,13 +127,7 @@ int Play(const std::filesystem::path& folder, const std::string& script, OnFrame
             world.LoadSceneNow("Init");
         };
         hooks.commands = rl::GameScriptCommands();
-        rl::ProtectedStoreHooks& p = hooks.protectedStore;
-        p.setInt = [](std::string_view k, int v) { rl::EncryptedPrefs::SetInt(k, v); };
-        p.setFloat = [](std::string_view k, float v) { rl::EncryptedPrefs::SetFloat(k, v); };
-        p.setString = [](std::string_view k, std::string_view v) { rl::EncryptedPrefs::SetString(k, v); };
-        p.getInt = [](std::string_view k) { return rl::EncryptedPrefs::GetInt(k); };
-        p.getFloat = [](std::string_view k) { return rl::EncryptedPrefs::GetFloat(k); };
-        p.getString = [](std::string_view k) { return rl::EncryptedPrefs::GetString(k); };
+        hooks.protectedStore = rl::GameProtectedStore();
         rl::ScriptRunner runner(world, std::move(hooks), out, err);
         code = runner.RunFile((folder / "walk.script").string());
     }

@@ -117,13 +117,7 @@ int RunScript(rl::World& world, const rl::CommandLine& cl, const std::shared_ptr
     hooks.startGame = [&] { StartGame(world, cl, data); };
     hooks.screenshot = std::move(screenshot);
     hooks.commands = rl::GameScriptCommands();
-    rl::ProtectedStoreHooks& p = hooks.protectedStore;
-    p.setInt = [](std::string_view k, int v) { rl::EncryptedPrefs::SetInt(k, v); };
-    p.setFloat = [](std::string_view k, float v) { rl::EncryptedPrefs::SetFloat(k, v); };
-    p.setString = [](std::string_view k, std::string_view v) { rl::EncryptedPrefs::SetString(k, v); };
-    p.getInt = [](std::string_view k) { return rl::EncryptedPrefs::GetInt(k); };
-    p.getFloat = [](std::string_view k) { return rl::EncryptedPrefs::GetFloat(k); };
-    p.getString = [](std::string_view k) { return rl::EncryptedPrefs::GetString(k); };
+    hooks.protectedStore = rl::GameProtectedStore();
     rl::ScriptRunner runner(world, std::move(hooks), std::cout, std::cerr);
     return runner.RunFile(*cl.script);
 }

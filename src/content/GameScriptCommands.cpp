@@ -4,6 +4,7 @@
 
 #include "content/AimHook.h"
 #include "platform/automation/ScriptRunner.h"
+#include "progress/EncryptedPrefs.h"
 
 namespace rl {
 namespace {
@@ -44,6 +45,17 @@ ScriptCommand AimAtCommand(AimAtZone aim) {
 
 std::vector<ScriptCommand> GameScriptCommands() {
     return {AimAtCommand(AimAtEnemyZone)};
+}
+
+ProtectedStoreHooks GameProtectedStore() {
+    ProtectedStoreHooks p;
+    p.setInt = [](std::string_view k, int v) { EncryptedPrefs::SetInt(k, v); };
+    p.setFloat = [](std::string_view k, float v) { EncryptedPrefs::SetFloat(k, v); };
+    p.setString = [](std::string_view k, std::string_view v) { EncryptedPrefs::SetString(k, v); };
+    p.getInt = [](std::string_view k) { return EncryptedPrefs::GetInt(k); };
+    p.getFloat = [](std::string_view k) { return EncryptedPrefs::GetFloat(k); };
+    p.getString = [](std::string_view k) { return EncryptedPrefs::GetString(k); };
+    return p;
 }
 
 }  // namespace rl

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/automation/ScriptCommands.h"
+#include "platform/automation/ScriptRunner.h"
 
 namespace rl {
 
@@ -22,5 +23,8 @@ ScriptCommand AimAtCommand(AimAtZone aim);
 
 // Every command of the game's, aim-at on the running mission's enemies (AimAtEnemyZone).
 std::vector<ScriptCommand> GameScriptCommands();
+
+// The protected commands on the game's checksummed store (EncryptedPrefs).
+ProtectedStoreHooks GameProtectedStore();
 
 }  // namespace rl

@@ -5,8 +5,6 @@
 // near impact and a far one, the far one later and softer; an enemy's fire from its side; a far call.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,39 +25,15 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/backend/openal/OpenAlOutput.h"
 #include "platform/render/Camera.h"
+#include "support/ChildRun.h"
 #include "support/LevelFixture.h"
 #include "weapon/Strileni.h"
-
-extern char** environ;
 
 namespace rltest {
 namespace {
 
 constexpr const char* kChildVar = "RIDGELINE_PLACE_CHILD";  // the wind strength of the child's mission
 constexpr const char* kMarksVar = "RIDGELINE_PLACE_MARKS";  // where the child writes when it did what
-
-// Runs this test program again with one test and extra environment; returns its exit status.
-int RunChild(const std::string& test, const std::vector<std::string>& env) {
-    std::vector<std::string> strings = env;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        bool overridden = false;
-        for (const std::string& mine : env)
-            overridden = overridden || kv.rfind(mine.substr(0, mine.find('=') + 1), 0) == 0;
-        if (!overridden) strings.push_back(kv);
-    }
-    std::vector<char*> envp;
-    for (std::string& s : strings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=" + test, disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A WAV file: its rate and the RMS of each channel in windows of 20 ms (PCM 16 or float 32).
 struct Capture {
@@ -245,10 +219,10 @@ Recording Record(float wind) {
     const std::string wav = TempPath("place" + tag + ".wav"), conf = TempPath("place" + tag + ".conf"),
                       marks = TempPath("place" + tag + ".marks");
     std::ofstream(conf) << "[general]\nfrequency = 44100\n[wave]\nfile = " << wav << "\n";
-    const int rc =
-        RunChild("SoundCaptureChild.DISABLED_PlayThePlace",
-                 {std::string(kChildVar) + "=" + std::to_string(wind), std::string(kMarksVar) + "=" + marks,
-                  "ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf});
+    const int rc = RunThisTestInAChild(
+        "SoundCaptureChild.DISABLED_PlayThePlace",
+        {std::string(kChildVar) + "=" + std::to_string(wind), std::string(kMarksVar) + "=" + marks,
+         "ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf});
     EXPECT_EQ(rc, 0) << "the child that plays the level failed";
     EXPECT_TRUE(r.capture.Read(wav)) << wav;
     r.marks = ReadMarks(marks);

@@ -153,4 +153,29 @@ std::string NearestActivePath(const World& world, const ObjectPath& path) {
     return best;
 }
 
+std::string OneLine(std::string_view s) {
+    std::string out;
+    for (char ch : s) {
+        if (ch == '\\')
+            out += "\\\\";
+        else if (ch == '\n')
+            out += "\\n";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+std::string QuotedOneLine(std::string_view s) {
+    return "\"" + OneLine(s) + "\"";
+}
+
+std::string MissingHint(const World& world, const ObjectPath& path) {
+    if (const SceneObject* inactive = FindAny(world, path))
+        return " (" + QuotedOneLine(IndexedPath(*inactive)) + " exists but is not active)";
+    const std::string nearest = NearestActivePath(world, path);
+    if (nearest.empty()) return " (no object is active)";
+    return " (nearest: " + QuotedOneLine(nearest) + ")";
+}
+
 }  // namespace rl

@@ -45,4 +45,12 @@ std::string NearestActivePath(const World& world, const ObjectPath& path);
 // Edits (insertions, deletions, substitutions) that turn one text into the other.
 std::size_t EditDistance(std::string_view a, std::string_view b);
 
+// For messages and print-outs: `s` on one line, its backslashes and line breaks written \\ and \n as
+// quoted script arguments write them; and that in double quotes.
+std::string OneLine(std::string_view s);
+std::string QuotedOneLine(std::string_view s);
+// For a message about a path that matches no active object, why: " (\"A/B\" exists but is not active)",
+// " (nearest: \"A/C\")" or " (no object is active)".
+std::string MissingHint(const World& world, const ObjectPath& path);
+
 }  // namespace rl

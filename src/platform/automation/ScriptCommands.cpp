@@ -35,24 +35,6 @@ std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
-// Makes a text one line: backslashes and line breaks as \\ and \n, as quoted script arguments write them.
-std::string OneLine(std::string_view s) {
-    std::string out;
-    for (char ch : s) {
-        if (ch == '\\')
-            out += "\\\\";
-        else if (ch == '\n')
-            out += "\\n";
-        else
-            out += ch;
-    }
-    return out;
-}
-
-std::string Quoted(std::string_view s) {
-    return "\"" + OneLine(s) + "\"";
-}
-
 std::string FormatSeconds(double s) {
     return Culture::FormatNumber(s) + " s";
 }
@@ -67,15 +49,6 @@ bool ParseReal(std::string_view s, double& out) {
     if (s.empty() || s.front() == '+') return false;
     const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
     return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
-}
-
-// Why a path found nothing: the inactive object it names, or the nearest active one.
-std::string MissingHint(const World& world, const ObjectPath& path) {
-    if (const SceneObject* inactive = FindAny(world, path))
-        return " (" + Quoted(IndexedPath(*inactive)) + " exists but is not active)";
-    const std::string nearest = NearestActivePath(world, path);
-    if (nearest.empty()) return " (no object is active)";
-    return " (nearest: " + Quoted(nearest) + ")";
 }
 
 // ---- frames N [S]: N frames of S seconds (standard frames by default)
@@ -122,7 +95,7 @@ ScriptResult RunWaitScene(const ScriptGame& g, const Command& c) {
     ScriptResult r = g.RunUntil([&] { return world.activeSceneName() == c.text; }, c.seconds);
     if (r.code)
         r.message = "wait-scene " + c.text + ": timed out after " + FormatSeconds(c.seconds) +
-                    " (the active scene is " + Quoted(world.activeSceneName()) + ")";
+                    " (the active scene is " + QuotedOneLine(world.activeSceneName()) + ")";
     return r;
 }
 
@@ -154,7 +127,8 @@ ScriptResult RunTap(const ScriptGame& g, const Command& c) {
     if (!o) return failure;
     const RectTransform* rect = RectTransform::Find(*o);
     if (!rect)
-        return ScriptResult::Fail(2, "tap: " + Quoted(IndexedPath(*o)) + " is not an interface element");
+        return ScriptResult::Fail(2,
+                                  "tap: " + QuotedOneLine(IndexedPath(*o)) + " is not an interface element");
     const glm::vec2 centre = rect->ScreenCenter();
     Input::FeedTouchDown(kScriptTouchId, centre);
     if (ScriptResult r = g.Step(kFrame); r.gameQuit) return r;
@@ -276,7 +250,7 @@ ScriptResult RunSlider(const ScriptGame& g, const Command& c) {
     SceneObject* o = g.Require(c, failure, 2);
     if (!o) return failure;
     Slider* slider = o->GetComponent<Slider>();
-    const std::string where = Quoted(IndexedPath(*o));
+    const std::string where = QuotedOneLine(IndexedPath(*o));
     if (!slider) return ScriptResult::Fail(2, "slider: " + where + " has no slider");
     const float lo = std::min(slider->minValue(), slider->maxValue());
     const float hi = std::max(slider->minValue(), slider->maxValue());
@@ -460,7 +434,8 @@ ScriptResult RunPrint(const ScriptGame& g, const Command& c) {
     SceneObject* o = g.Require(c, failure, 2);
     if (!o) return failure;
     const TextLabel* label = o->GetComponent<TextLabel>();
-    if (!label) return ScriptResult::Fail(2, "print: " + Quoted(IndexedPath(*o)) + " has no text label");
+    if (!label)
+        return ScriptResult::Fail(2, "print: " + QuotedOneLine(IndexedPath(*o)) + " has no text label");
     g.out() << "text " << c.path.text << ": " << OneLine(label->text) << std::endl;
     return {};
 }
@@ -477,10 +452,10 @@ ScriptResult RunExpectText(const ScriptGame& g, const Command& c) {
     if (!o) return failure;
     const TextLabel* label = o->GetComponent<TextLabel>();
     if (!label)
-        return ScriptResult::Fail(2, "expect-text: " + Quoted(IndexedPath(*o)) + " has no text label");
+        return ScriptResult::Fail(2, "expect-text: " + QuotedOneLine(IndexedPath(*o)) + " has no text label");
     if (label->text != c.text)
-        return ScriptResult::Fail(1, "expect-text " + c.path.text + ": expected " + Quoted(c.text) +
-                                         ", the label reads " + Quoted(label->text));
+        return ScriptResult::Fail(1, "expect-text " + c.path.text + ": expected " + QuotedOneLine(c.text) +
+                                         ", the label reads " + QuotedOneLine(label->text));
     return {};
 }
 
@@ -499,7 +474,7 @@ ScriptResult RunExpectActive(const ScriptGame& g, const Command& c) {
                                          MissingHint(g.world(), c.path));
     if (!c.flag && o)
         return ScriptResult::Fail(1, "expect-active " + c.path.text + ": expected not active, but " +
-                                         Quoted(IndexedPath(*o)) + " is active");
+                                         QuotedOneLine(IndexedPath(*o)) + " is active");
     return {};
 }
 
@@ -511,8 +486,8 @@ void ParseExpectLog(const ScriptLine& p, Command& c) {
 ScriptResult RunExpectLog(const ScriptGame& g, const Command& c) {
     std::string report;
     if (g.TakeLogSince(c.text, report)) return {};
-    return ScriptResult::Fail(
-        1, "expect-log: no log line " + Quoted(c.text) + " since the previous expect-log (" + report + ")");
+    return ScriptResult::Fail(1, "expect-log: no log line " + QuotedOneLine(c.text) +
+                                     " since the previous expect-log (" + report + ")");
 }
 
 // ---- dump, memory

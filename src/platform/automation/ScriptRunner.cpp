@@ -19,24 +19,6 @@
 namespace rl {
 namespace {
 
-// Makes a text one line: backslashes and line breaks as \\ and \n, as quoted script arguments write them.
-std::string OneLine(std::string_view s) {
-    std::string out;
-    for (char ch : s) {
-        if (ch == '\\')
-            out += "\\\\";
-        else if (ch == '\n')
-            out += "\\n";
-        else
-            out += ch;
-    }
-    return out;
-}
-
-std::string Quoted(std::string_view s) {
-    return "\"" + OneLine(s) + "\"";
-}
-
 const char* LevelPrefix(LogLevel level) {
     switch (level) {
         case LogLevel::Info:
@@ -47,15 +29,6 @@ const char* LevelPrefix(LogLevel level) {
             return "error: ";
     }
     return "log: ";
-}
-
-// Why a path found nothing: the inactive object it names, or the nearest active one.
-std::string MissingHint(const World& world, const ObjectPath& path) {
-    if (const SceneObject* inactive = FindAny(world, path))
-        return " (" + Quoted(IndexedPath(*inactive)) + " exists but is not active)";
-    const std::string nearest = NearestActivePath(world, path);
-    if (nearest.empty()) return " (no object is active)";
-    return " (nearest: " + Quoted(nearest) + ")";
 }
 
 constexpr double kTimeSlack = 1e-6;
@@ -194,8 +167,8 @@ ScriptRunner::Result ScriptRunner::RunUntil(const std::function<bool()>& done, d
 SceneObject* ScriptRunner::Require(const Command& c, Result& failure, int code) {
     EnsureStarted();
     if (SceneObject* o = FindActive(world_, c.path)) return o;
-    failure = Result::Fail(
-        code, c.name + ": no active object matches " + Quoted(c.path.text) + MissingHint(world_, c.path));
+    failure = Result::Fail(code, c.name + ": no active object matches " + QuotedOneLine(c.path.text) +
+                                     MissingHint(world_, c.path));
     return nullptr;
 }
 
@@ -255,7 +228,7 @@ bool ScriptGame::TakeLogSince(const std::string& text, std::string& report) cons
     ScriptRunner::LogSinceExpect& log = runner_.logSinceExpect_;
     const bool found = log.lines.contains(text);
     report = log.count == 0 ? std::string("no lines were written")
-                            : std::to_string(log.count) + " lines; the last: " + Quoted(log.last);
+                            : std::to_string(log.count) + " lines; the last: " + QuotedOneLine(log.last);
     log = {};
     return found;
 }

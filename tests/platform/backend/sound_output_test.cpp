@@ -2,8 +2,6 @@
 // writer in a child process (its driver settings must be in the environment before OpenAL starts).
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,8 +21,7 @@
 #include "platform/backend/openal/OpenAlOutput.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-
-extern char** environ;
+#include "support/ChildRun.h"
 
 namespace rl {
 namespace {
@@ -32,29 +29,6 @@ namespace {
 constexpr const char* kChildVar = "RIDGELINE_SOUND_CHILD";
 constexpr float kToneSeconds = 0.5f;
 constexpr float kToneAmplitude = 0.5f;
-
-// Runs this test program again with one test and extra environment; returns its exit status.
-int RunChild(const std::string& test, const std::vector<std::string>& env) {
-    std::vector<std::string> envStrings = env;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        bool overridden = false;
-        for (const std::string& mine : env)
-            overridden = overridden || kv.rfind(mine.substr(0, mine.find('=') + 1), 0) == 0;
-        if (!overridden) envStrings.push_back(kv);
-    }
-    std::vector<char*> envp;
-    for (std::string& s : envStrings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=" + test, disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A WAV file as float frames (PCM 16 or float 32, plain or extensible header).
 struct Wav {
@@ -217,8 +191,9 @@ TEST(SoundOutputChild, DISABLED_NoDevice) {
 TEST(SoundOutput, WaveWriterCapturesClips) {
     const std::string wav = TempPath("capture.wav"), conf = TempPath("alsoft.conf");
     std::ofstream(conf) << "[general]\nfrequency = 44100\n[wave]\nfile = " << wav << "\n";
-    const int rc = RunChild("SoundOutputChild.DISABLED_PlayToneTwice",
-                            {std::string(kChildVar) + "=1", "ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf});
+    const int rc = rltest::RunThisTestInAChild(
+        "SoundOutputChild.DISABLED_PlayToneTwice",
+        {std::string(kChildVar) + "=1", "ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf});
     ASSERT_EQ(rc, 0) << "the child that plays the sound failed";
     Wav w;
     ASSERT_TRUE(w.Read(wav)) << wav;
@@ -240,8 +215,8 @@ TEST(SoundOutput, WaveWriterCapturesClips) {
 }
 
 TEST(SoundOutput, NoDeviceIsSilentWithOneWarning) {
-    EXPECT_EQ(RunChild("SoundOutputChild.DISABLED_NoDevice",
-                       {std::string(kChildVar) + "=1", "ALSOFT_DRIVERS=nosuchdriver"}),
+    EXPECT_EQ(rltest::RunThisTestInAChild("SoundOutputChild.DISABLED_NoDevice",
+                                          {std::string(kChildVar) + "=1", "ALSOFT_DRIVERS=nosuchdriver"}),
               0);
 }
 
