@@ -56,8 +56,8 @@ SceneObject* BuildMissionPanel(SceneObject& canvas, Menu& menu) {
                 if (p) p->PustMisi();
             },
             kTlacitkoHlavni, 60);
-        // Over the foot of the picture: the player's own mission, by its name.
-        BuildPlayerMissionMark(*karta, *play, {0.5f, 1}, {0, -208}, {520, 62});
+        // Along the card's top edge, clear of the picture: the player's own mission, by its name.
+        BuildPlayerMissionMark(*karta, *play, {0.5f, 1}, {0, 8}, {540, 32});
     }
     return mise;
 }

@@ -86,19 +86,20 @@ void BuildPlayerMissionMark(SceneObject& card, MissionPlay& play, glm::vec2 anch
     SceneObject* mark = ui::MakeFill("vlastniMise", &card);
     for (ui::Side side : {ui::Side::Top, ui::Side::Bottom, ui::Side::Left, ui::Side::Right})
         ui::AddImage(*ui::MakeEdge("Ramecek", mark, side, 6), kVlastniMiseBarva);
+    // One line: "YOUR MISSION" and the name.
     SceneObject* plate = ui::MakeElement("Stitek", mark, anchor, position, size);
-    ui::AddImage(*plate, {0.05f, 0.07f, 0.08f, 0.88f});
-    ui::AddImage(*ui::MakeEdge("Okraj", plate, ui::Side::Top, 3), kVlastniMiseBarva);
+    ui::AddImage(*plate, {0.05f, 0.07f, 0.08f, 1});
+    ui::AddImage(*ui::MakeEdge("Okraj", plate, ui::Side::Bottom, 2), kVlastniMiseBarva);
+    constexpr float kNadpisSirka = 224;
     SceneObject* caption = ui::MakeFill("Nadpis", plate);
-    RectTransform::Of(*caption).SetAnchors({0, 0.55f}, {1, 1});
-    RectTransform::Of(*caption).SetOffsetMin({14, 0});
-    RectTransform::Of(*caption).SetOffsetMax({-14, -3});
-    ui::AddLabel(*caption, "YOUR MISSION", 22, kVlastniMiseBarva, TextAnchor::MiddleLeft, true);
+    RectTransform::Of(*caption).SetAnchors({0, 0}, {0, 1});
+    RectTransform::Of(*caption).SetOffsetMin({12, 0});
+    RectTransform::Of(*caption).SetOffsetMax({12 + kNadpisSirka, 0});
+    ui::AddLabel(*caption, "YOUR MISSION", 24, kVlastniMiseBarva, TextAnchor::MiddleLeft, true);
     SceneObject* name = ui::MakeFill("textVlastniMise", plate);
-    RectTransform::Of(*name).SetAnchors({0, 0}, {1, 0.55f});
-    RectTransform::Of(*name).SetOffsetMin({14, 2});
-    RectTransform::Of(*name).SetOffsetMax({-14, 0});
-    play.textVlastniMise = PlainLabel(*name, 26, ui::kText, TextAnchor::MiddleLeft, false);
+    RectTransform::Of(*name).SetOffsetMin({20 + kNadpisSirka, 0});
+    RectTransform::Of(*name).SetOffsetMax({-12, 0});
+    play.textVlastniMise = PlainLabel(*name, 24, ui::kText, TextAnchor::MiddleLeft, false);
     play.vlastniMise = mark;
     mark->SetActive(false);
 }

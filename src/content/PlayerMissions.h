@@ -7,8 +7,8 @@
 //     HlaseniVlastnichMisi    Canvas, HlaseniVlastnichMisi, kept across scenes
 //       hlaseni               the title (textNadpis), the message (textChyby), Dalsi (NEXT, with more
 //                             than one message) and Zavri (OK)
-// - the mark on a mission card (MissionPlay.vlastniMise): a frame around the card and a plate with
-//   "YOUR MISSION" and the mission's name (textVlastniMise), shown only for the player's missions.
+// - the mark on a mission card (MissionPlay.vlastniMise): a frame around the card and a strip along its
+//   top with "YOUR MISSION" and the mission's name (textVlastniMise), shown only for the player's missions.
 #include <glm/glm.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -24,9 +24,9 @@ inline constexpr glm::vec4 kVlastniMiseBarva{0.50f, 0.82f, 0.92f, 1};
 
 SceneObject* BuildPlayerMissionsNotice(const PlayerMissions& missions, HlaseniUkladani* ukladani);
 
-// The mark on `card`, with its plate at `anchor` / `position` / `size` in the card (over the foot of the
-// card's picture); build it after the card's other elements so that it lies over them. It takes no
-// touches.
+// The mark on `card`, with its plate at `anchor` / `position` / `size` in the card (along the card's top
+// edge, clear of its picture and texts); build it after the card's other elements so that it lies over
+// them. It takes no touches.
 void BuildPlayerMissionMark(SceneObject& card, MissionPlay& play, glm::vec2 anchor, glm::vec2 position,
                             glm::vec2 size);
 
