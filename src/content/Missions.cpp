@@ -13,6 +13,7 @@
 #include "mission/EnginePopisky.h"
 #include "mission/EngineZabijeniVrade.h"
 #include "platform/core/SceneObject.h"
+#include "progress/Keys.h"
 
 namespace rl {
 namespace {
@@ -254,6 +255,13 @@ PlayerMissionsLoad ParsePlayerMissions(std::string_view text, std::string_view l
         std::string e = ReadMission(missions[i], "mise", i, label, entry);
         if (e.empty() && names.count(entry.name))
             e = MissionError(label, entry.name, "name", "used by another mission already");
+        // The mission's progress is stored under "vlastniMise_" + its name, and every stored value K has
+        // K + these endings beside it: a name with one of them would write over another mission's.
+        for (std::string_view ending : {Keys::EncryptionCheckSuffix, Keys::UsedKeySuffix})
+            if (e.empty() && entry.name.ends_with(ending))
+                e = MissionError(
+                    label, entry.name, "name",
+                    fmt::format("may not end in \"{}\", which the game keeps for itself", ending));
         if (e.empty() && refuse) e = refuse(entry);
         if (!e.empty()) {
             result.refused.push_back(std::move(e));

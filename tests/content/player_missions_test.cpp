@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "content/GameData.h"
+#include "content/Scenes.h"
+#include "mission/EndScreenFixture.h"
+#include "mission/HlaseniVlastnichMisi.h"
+#include "mission/MissionManager.h"
+#include "mission/MissionPlay.h"
 #include "platform/store/StoreTestSupport.h"
+#include "progress/Keys.h"
 
 namespace rltest {
 namespace {
@@ -66,7 +72,13 @@ TEST_F(PlayerMissionsFile, LoadsThePlayableMissionsAndNamesFileMissionAndFieldOf
                  kOdmeny,
              R"("pocetSpawnu": 3)"),
          R"(mission "Harbour": field "Engine.vynucenaPozice": the level has no start position "StartPozice Pristav")"},
-        {"[1, 2]", R"(mise[9]: expected a mission object { ... })"},
+        {Dobra("Ridge at Dawn_used_key"),
+         R"(mission "Ridge at Dawn_used_key": field "name": may not end in "_used_key", which the game keeps )"
+         R"(for itself)"},
+        {Dobra("X_encryption_check"),
+         R"(mission "X_encryption_check": field "name": may not end in "_encryption_check", which the game )"
+         R"(keeps for itself)"},
+        {"[1, 2]", R"(mise[11]: expected a mission object { ... })"},
     };
     std::string text = R"({"mise": [)" + Dobra("Ridge at Dawn");
     for (const Bad& b : bad) text += ", " + b.mission;
@@ -154,6 +166,83 @@ TEST_F(PlayerMissionsFile, TheGamesOwnFileStillStopsTheStartWhenItIsWrong) {
     rl::test::WriteAll(file(), R"({"mise": [)" + Dobra("A") + "]}");
     EXPECT_EQ(rl::LoadGameData(data.Path(), file()).error,
               R"(data/missions.json: mission "Mise X": field "Engine.ukolMise": missing)");
+}
+
+TEST_F(PlayerMissionsFile, TheMenuOffersThemOnMarkedCardsAndNamesEachOneLeftOut) {
+    const rl::GameDataLoad load =
+        Load(R"({"mise": [)" + Dobra("Ridge at Dawn") + ", " + Dobra("Mise 01") + "]}");
+    ASSERT_TRUE(load.ok()) << load.error;
+    rl::PreferenceStore::OpenInMemory();
+    rl::PreferenceStore::SetInt(rl::Keys::TutorialIndex, -1);  // past the training
+    {
+        rl::World world;
+        rl::RegisterScenes(world, load.data);
+        world.LoadSceneNow("Init");
+        auto* manager = world.FindWithTag("MissionManager")->GetComponent<rl::MissionManager>();
+        ASSERT_EQ(manager->mise.size(), load.data->missions.mise.size() + 1);
+        EXPECT_EQ(manager->mise.front().name, load.data->missions.mise.front().name);
+        EXPECT_EQ(manager->mise.back().name, "Ridge at Dawn") << "after the game's own";
+        world.Step(1.0f / 60);
+        ASSERT_EQ(world.activeSceneName(), "Menu");
+        world.Step(1.0f / 60);
+
+        const auto notices = world.FindObjectsOfType<rl::HlaseniVlastnichMisi>();
+        ASSERT_EQ(notices.size(), 1u);
+        rl::HlaseniVlastnichMisi& notice = *notices[0];
+        ASSERT_TRUE(notice.hlaseni && notice.hlaseni->activeInHierarchy());
+        EXPECT_EQ(notice.textNadpis->text, "LEFT OUT OF YOUR MISSIONS");
+        EXPECT_EQ(notice.textChyby->text, load.data->playerMissions.refused.at(0));
+        EXPECT_FALSE(notice.dalsi->activeSelf()) << "one message: no NEXT";
+
+        // The cards of the mission panel: the player's mission is framed and named, the game's are not.
+        rl::Menu::Instance()->misePanel->SetActive(true);
+        world.Step(1.0f / 60);
+        const auto cards = world.FindObjectsOfType<rl::MissionPlay>();
+        ASSERT_EQ(cards.size(), 3u);
+        cards[0]->HledejMisi({manager->mise.back()});
+        cards[1]->HledejMisi({manager->mise.front()});
+        world.Step(1.0f / 60);
+        EXPECT_TRUE(cards[0]->vlastniMise->activeInHierarchy());
+        EXPECT_EQ(cards[0]->textVlastniMise->text, "Ridge at Dawn");
+        EXPECT_FALSE(cards[0]->textVlastniMise->richText) << "the player's text is shown as written";
+        EXPECT_FALSE(cards[1]->vlastniMise->activeSelf());
+        EXPECT_EQ(cards[0]->vybranaMise.name, "Ridge at Dawn");
+
+        notice.Zavri();
+        world.Step(1.0f / 60);
+        EXPECT_FALSE(notice.hlaseni->activeSelf()) << "OK closes it for the run";
+    }
+    rl::PreferenceStore::Close();
+    rl::Log::SetEnabled(true);  // the menu switches the log off
+}
+
+// A played mission of the player's pays and counts as any mission, and its completion is kept under a key
+// of its own: a mission named after one of the game's stored values leaves that value alone.
+class PlayedPlayerMission : public EndScreenFixture {};
+
+TEST_F(PlayedPlayerMission, PaysAndCountsAsAnyMissionAndKeepsItsCompletionApart) {
+    rl::MissionEntry m;
+    m.name = std::string(rl::Keys::PocetSplnenychMisi);
+    m.engine = {{"ukolMise", "ZabijVsechny"}, {"vynutPozici", true}, {"vynucenaPozice", "StartPozice Vez"},
+                {"rewardNormal", 250},        {"rewardGold", 2},     {"rewardVrtulnik", 1}};
+    m.engineEnemy = {{"pocetSpawnu", 2}, {"jakCastoMenimChovani", 0}};
+    m.engineZabijeniVrade = nlohmann::json::object();
+    m.vlastni = true;
+    OpenLevel(rl::MissionTemplate(m));
+    ASSERT_TRUE(engine().vlastniMise);
+    rl::MissionManager::Instance()->extraReward = true;
+    rl::EncryptedPrefs::SetInt(rl::Keys::MenaNormalni, 1000);
+    rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 5);
+    rl::EncryptedPrefs::SetInt(rl::Keys::PocetSplnenychMisi, 7);
+
+    EndNormally(true);
+
+    EXPECT_TRUE(Shown(ui().miseUspesny));
+    EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaNormalni), 1250);
+    EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 7);
+    EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::PocetSplnenychMisi), 8) << "one more, not overwritten";
+    EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::VlastniMiseSplnena(m.name)), 1);
+    EXPECT_EQ(rl::Keys::VlastniMiseSplnena(m.name), "vlastniMise_pocetSplnenychMisi");
 }
 
 }  // namespace
