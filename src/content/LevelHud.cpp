@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Icons.h"
+#include "content/PlayerMissions.h"
 #include "content/ScopeView.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
@@ -228,6 +229,7 @@ void BuildNextMission(SceneObject* hud, IngameUI& ui, const std::array<Mena, 3>&
            play->textRewardVrtulnik);
     ui::MakeButton("PustMisi", karta, {1, 0}, {-30, 40}, {460, 120}, "PLAY",
                    ui::CallOn(play, [](MissionPlay& p) { p.PustMisi(); }), ui::kMainButton, 56, kPale);
+    BuildPlayerMissionMark(*karta, *play, {0, 1}, {20, 8}, {940, 32});
     MakeButton("Back", box, {0, 0}, {50, 50}, {360, 130}, "BACK", &ui, &IngameUI::Back);
     panel->SetActive(false);
     ui.miseNovaPanel = panel;
