@@ -5,6 +5,7 @@
 #include "content/Icons.h"
 #include "content/LevelHud.h"
 #include "content/SoundBank.h"
+#include "content/ThermalLook.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
 #include "platform/core/World.h"
@@ -178,7 +179,7 @@ void BuildTermovize(SceneObject& player) {
     for (Camera* camera : player.GetComponentsInChildren<Camera>(true)) {
         if (!camera->gameObject().CompareTag("MainCamera")) continue;
         auto* grading = camera->gameObject().AddComponent<ColorGrading>();
-        grading->SetThermalLook();
+        thermal::SetLook(*grading);
         grading->SetEnabled(false);  // on while the view is thermal
     }
     if (!termovize->buttonTermovize) return;
