@@ -98,7 +98,7 @@ void BuildNote(SceneObject& hud, KartaVystrelu& karta) {
     karta.textPoznamkaNadpis =
         Label("textPoznamkaNadpis", note, {kOkraj, -12}, {kSirka - kOkraj - 110, 44}, "", 32, kMinuti);
     karta.textPoznamka =
-        Label("textPoznamka", note, {kOkraj, -62}, {kSirka - kOkraj - 110, 48}, "", 34, glm::vec4(1));
+        Label("textPoznamka", note, {kOkraj, -62}, {kSirka - kOkraj - 96, 48}, "", 30, glm::vec4(1));
     // Where the shot went, as seen through the scope.
     Image* sipka = ui::AddIcon(note, "sipkaMinuti", {1, 0.5f}, {-56, 0}, 64, icons::WindArrow(), kMinuti);
     RectTransform::Of(sipka->gameObject()).SetPivot({0.5f, 0.5f});

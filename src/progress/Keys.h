@@ -20,7 +20,8 @@ inline constexpr std::string_view TutorialIndex =
     "tutorialIndex";  // int: running tutorial mission; -1 = done
 inline constexpr std::string_view AutologinGPlus = "autologinGPlus";    // int: 1 = a sign-in once succeeded
 inline constexpr std::string_view PrvniloginGPlus = "prvniloginGPlus";  // int: 1 = first auto sign-in tried
-inline constexpr std::string_view NejdelsiVystrel = "nejdelsiVystrel";  // float: m of the longest kill; absent 0
+inline constexpr std::string_view NejdelsiVystrel =
+    "nejdelsiVystrel";  // float: m of the longest kill; absent 0
 
 // Companions of every protected key K: K + EncryptionCheckSuffix (string), K + UsedKeySuffix (int 0-4).
 inline constexpr std::string_view EncryptionCheckSuffix = "_encryption_check";

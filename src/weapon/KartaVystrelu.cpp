@@ -9,6 +9,7 @@
 #include "platform/core/GameTime.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
@@ -42,21 +43,29 @@ void Natoc(const Ref<SceneObject>& o, glm::vec2 smer) {
     if (!o) return;
     const bool ukaz = glm::length(smer) > 1e-4f;
     o->SetActive(ukaz);
-    if (ukaz) o->transform().SetLocalRotation(glm::angleAxis(std::atan2(-smer.x, smer.y), glm::vec3(0, 0, 1)));
+    if (ukaz)
+        o->transform().SetLocalRotation(glm::angleAxis(std::atan2(-smer.x, smer.y), glm::vec3(0, 0, 1)));
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- the figures
 
-float KartaVystrelu::VeZnackach(float stupne, float zorneUhly, glm::vec2 obrazovka, float podilZnacky) {
+float KartaVystrelu::ZnackyNaSklon(float zorneUhly, glm::vec2 obrazovka, float podilZnacky) {
     // The screen's half height sees half the field of view; the eyepiece's radius is half the screen's
     // shorter side, and a mark podilZnacky of it.
-    const float pulVyska = obrazovka.y / 2;
     const float znackaPx = podilZnacky * std::min(obrazovka.x, obrazovka.y) / 2;
     const float tanPul = std::tan(glm::radians(zorneUhly) / 2);
     if (znackaPx <= 0 || tanPul <= 0) return 0;
-    return std::tan(glm::radians(stupne)) * pulVyska / tanPul / znackaPx;
+    return obrazovka.y / 2 / tanPul / znackaPx;
+}
+
+glm::vec2 KartaVystrelu::NaObrazovce(const Mireni::OhybStrely& ohyb, float zorneUhly, glm::vec2 obrazovka,
+                                     float podilZnacky) {
+    // The bent shot in the view's own axes, as the aim turns it, projected as the camera does.
+    const glm::vec3 d = Mireni::OhnutySmer(glm::quat(1, 0, 0, 0), ohyb) * glm::vec3(0, 0, 1);
+    if (d.z <= 1e-4f) return glm::vec2(0);
+    return glm::vec2(d.x, d.y) / d.z * ZnackyNaSklon(zorneUhly, obrazovka, podilZnacky);
 }
 
 float KartaVystrelu::CasLetu(float vzdalenost, float poklesStupne) {
@@ -68,22 +77,24 @@ KartaVystrelu::Pribeh KartaVystrelu::Spocitej(const Zamer& z, float vzdalenost, 
     Pribeh p;
     p.vzdalenost = vzdalenost;
     p.casLetu = CasLetu(vzdalenost, z.ohyb.pokles);
-    p.pokles = VeZnackach(z.ohyb.pokles, z.zorneUhly, z.obrazovka, podilZnacky);
-    p.vitr = {VeZnackach(z.ohyb.vitrDoprava, z.zorneUhly, z.obrazovka, podilZnacky),
-              VeZnackach(z.ohyb.vitrNahoru, z.zorneUhly, z.obrazovka, podilZnacky)};
+    // Where the shot lands: all of its side is the wind's; of its height, the drop is what the shot
+    // would show without the wind's lift, the rest the wind's.
+    const glm::vec2 cely = NaObrazovce(z.ohyb, z.zorneUhly, z.obrazovka, podilZnacky);
+    Mireni::OhybStrely jenPokles = z.ohyb;
+    jenPokles.vitrNahoru = 0;
+    p.pokles = -NaObrazovce(jenPokles, z.zorneUhly, z.obrazovka, podilZnacky).y;
+    p.vitr = {cely.x, cely.y + p.pokles};
     return p;
 }
 
-KartaVystrelu::Vedle KartaVystrelu::Odchylka(const glm::vec3& cil, const glm::vec3& bod, const glm::vec3& smer,
-                                              const Zamer& z, float podilZnacky) {
+KartaVystrelu::Vedle KartaVystrelu::Odchylka(const glm::vec3& cil, const glm::vec3& bod,
+                                             const glm::vec3& smer, const Zamer& z, float podilZnacky) {
     const glm::vec3 s = glm::normalize(smer);
     const glm::vec3 nejblizsi = bod + s * glm::dot(cil - bod, s);
     const glm::vec3 odchylka = nejblizsi - cil;
     const float vzdalenost = std::max(glm::distance(cil, z.odkud), 1e-3f);
-    auto znacky = [&](const glm::vec3& osa) {
-        return VeZnackach(glm::degrees(std::atan2(glm::dot(odchylka, osa), vzdalenost)), z.zorneUhly,
-                          z.obrazovka, podilZnacky);
-    };
+    const float meritko = ZnackyNaSklon(z.zorneUhly, z.obrazovka, podilZnacky) / vzdalenost;
+    auto znacky = [&](const glm::vec3& osa) { return glm::dot(odchylka, osa) * meritko; };
     Vedle m;
     m.nahoru = znacky(z.pohled * glm::vec3(0, 1, 0));
     m.doprava = znacky(z.pohled * glm::vec3(1, 0, 0));
@@ -97,16 +108,21 @@ std::string KartaVystrelu::SmerMinuti(float nahoru, float doprava) {
     if (vetsi < 0.05f) return "";
     std::string out;
     if (std::abs(nahoru) >= 0.4f * vetsi) out = nahoru > 0 ? "HIGH" : "LOW";
-    if (std::abs(doprava) >= 0.4f * vetsi) out += std::string(out.empty() ? "" : " ") + (doprava > 0 ? "RIGHT" : "LEFT");
+    if (std::abs(doprava) >= 0.4f * vetsi)
+        out += std::string(out.empty() ? "" : " ") + (doprava > 0 ? "RIGHT" : "LEFT");
     return out;
 }
 
 std::string KartaVystrelu::SlovoZony(EnemyTarget::CastTela zona) {
     switch (zona) {
-        case EnemyTarget::CastTela::Hlava: return "HEADSHOT";
-        case EnemyTarget::CastTela::Telo: return "BODY SHOT";
-        case EnemyTarget::CastTela::Ruka: return "ARM SHOT";
-        case EnemyTarget::CastTela::Noha: return "LEG SHOT";
+        case EnemyTarget::CastTela::Hlava:
+            return "HEADSHOT";
+        case EnemyTarget::CastTela::Telo:
+            return "BODY SHOT";
+        case EnemyTarget::CastTela::Ruka:
+            return "ARM SHOT";
+        case EnemyTarget::CastTela::Noha:
+            return "LEG SHOT";
     }
     return "";
 }
@@ -219,6 +235,8 @@ void KartaVystrelu::Zamir() {
     z.odkud = t.position();
     z.pohled = t.rotation();
     z.smer = mireni->smerVystrelu ? mireni->smerVystrelu->transform().forward() : t.forward();
+    // As the trigger was pressed: a controlled bullet may fly on after the breath is let go.
+    z.sNadechem = nadech_ && nadech_->dechZadrzen;
     zamer_ = z;
 }
 
@@ -226,7 +244,7 @@ void KartaVystrelu::Zabiti(const glm::vec3& bod, const EnemyTarget& zona) {
     if (!zamer_) return;
     Pribeh p = Spocitej(*zamer_, glm::distance(zamer_->odkud, bod), podilZnacky);
     p.zona = zona.castTela;
-    p.sNadechem = nadech_ && nadech_->dechZadrzen;
+    p.sNadechem = zamer_->sNadechem;
     posledni = p;
     if (p.vzdalenost > nejdelsiVystrel) {
         nejdelsiVystrel = p.vzdalenost;
@@ -239,7 +257,8 @@ void KartaVystrelu::Zabiti(const glm::vec3& bod, const EnemyTarget& zona) {
     Text(textZona, SlovoZony(p.zona));
     if (TextLabel* t = textZona.Get()) t->color = barva;
     if (Image* i = pruhKarty.Get()) i->color = barva;
-    Text(textVzdalenost, fmt::format("{}<size=34><color=#ccd1c2> YARDS</color></size>", static_cast<int>(p.vzdalenost)));
+    Text(textVzdalenost,
+         fmt::format("{}<size=34><color=#ccd1c2> YARDS</color></size>", static_cast<int>(p.vzdalenost)));
     Text(textCasLetu, fmt::format("{:.2f} s", p.casLetu));
     Text(textPokles, Znacky(p.pokles));
     // A drift too small to show on the reticle is none.
@@ -265,7 +284,9 @@ void KartaVystrelu::Minuti(const glm::vec3& odkud, const glm::vec3& smer, std::o
     for (const EnemyTarget* zona : FindObjectsOfType<EnemyTarget>()) {
         const Enemy* e = zona->enemy.Get();
         if (!e || e->zapocitan) continue;
-        const glm::vec3 c = zona->transform().position();
+        const Collider* tvar = zona->GetComponent<Collider>();
+        const glm::vec3 c =
+            tvar ? zona->transform().TransformPoint(tvar->center) : zona->transform().position();
         if (glm::dot(c - zamer_->odkud, vpred) <= 0) continue;
         const Vedle m = Odchylka(c, odkud, smer, *zamer_, podilZnacky);
         const float vedle = std::hypot(m.nahoru, m.doprava);
@@ -301,8 +322,10 @@ void KartaVystrelu::UkazNejdelsiVystrel() {
     if (!t || nejdelsiVystrel <= 0) return;
     const glm::vec4 barva = barvyZon[static_cast<std::size_t>(nejdelsiZona) % barvyZon.size()];
     std::string text = fmt::format(
-        "LONGEST SHOT\n<size=56><color=#ffffff>{}</color></size> YARDS\n<color=#{:02x}{:02x}{:02x}>{}</color>",
-        static_cast<int>(nejdelsiVystrel), Bajt(barva.r), Bajt(barva.g), Bajt(barva.b), SlovoZony(nejdelsiZona));
+        "LONGEST SHOT\n<size=56><color=#ffffff>{}</color></size> "
+        "YARDS\n<color=#{:02x}{:02x}{:02x}>{}</color>",
+        static_cast<int>(nejdelsiVystrel), Bajt(barva.x), Bajt(barva.y), Bajt(barva.z),
+        SlovoZony(nejdelsiZona));
     if (nejdelsiDosud > 0 && nejdelsiVystrel > nejdelsiDosud) text += "\n<color=#f5c733>NEW BEST</color>";
     t->text = text;
 }

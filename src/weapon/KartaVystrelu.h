@@ -41,59 +41,60 @@ class KartaVystrelu : public Component {
 public:
     // The aim as a shot left it.
     struct Zamer {
-        Mireni::OhybStrely ohyb;              // degrees off the cross-hair
-        float zorneUhly = 60;                 // degrees: the main camera's vertical field of view
-        glm::vec2 obrazovka{1920, 1080};      // px: the screen
-        glm::vec3 odkud{0};                   // the muzzle: the camera's position
-        glm::vec3 smer{0, 0, 1};              // the bent shot's direction
-        glm::quat pohled{1, 0, 0, 0};         // the view's rotation: its up and right for a miss
+        Mireni::OhybStrely ohyb;          // degrees off the cross-hair
+        float zorneUhly = 60;             // degrees: the main camera's vertical field of view
+        glm::vec2 obrazovka{1920, 1080};  // px: the screen
+        glm::vec3 odkud{0};               // the muzzle: the camera's position
+        glm::vec3 smer{0, 0, 1};          // the bent shot's direction
+        glm::quat pohled{1, 0, 0, 0};     // the view's rotation: its up and right for a miss
+        bool sNadechem = false;           // the breath was held at the press
     };
     // What the card tells of one kill.
     struct Pribeh {
-        float vzdalenost = 0;                          // m from the muzzle to the point struck (yards)
-        float casLetu = 0;                             // s
-        float pokles = 0;                              // marks, down
-        glm::vec2 vitr{0};                             // marks of wind drift: right, up
+        float vzdalenost = 0;  // m from the muzzle to the point struck (yards)
+        float casLetu = 0;     // s
+        float pokles = 0;      // marks, down
+        glm::vec2 vitr{0};     // marks of wind drift: right, up
         EnemyTarget::CastTela zona = EnemyTarget::CastTela::Telo;
-        bool sNadechem = false;                        // the breath was held
+        bool sNadechem = false;  // the breath was held
     };
     // Where a miss went past a zone, as seen from the muzzle.
     struct Vedle {
-        float nahoru = 0;     // marks above the zone (below when negative)
-        float doprava = 0;    // marks right of it (left when negative)
-        bool kryt = false;    // it struck something in front of the zone
+        float nahoru = 0;   // marks above the zone (below when negative)
+        float doprava = 0;  // marks right of it (left when negative)
+        bool kryt = false;  // it struck something in front of the zone
     };
 
-    static constexpr float kNejkratsi = 1.0f;    // s the card and the note stand at least
-    static constexpr float kPohyb = 0.3f;        // degrees the view turns before they go
-    static constexpr float kDosahMinuti = 12.0f; // marks: a miss further from every zone gets no note
+    static constexpr float kNejkratsi = 1.0f;     // s the card and the note stand at least
+    static constexpr float kPohyb = 0.3f;         // degrees the view turns before they go
+    static constexpr float kDosahMinuti = 12.0f;  // marks: a miss further from every zone gets no note
 
-    float podilZnacky = 0.05f;                 // one mark, as a fraction of the eyepiece's radius
-    Ref<SceneObject> panelKarty;               // the card; hidden until a kill
-    Ref<Image> pruhKarty;                      // its edge, in the colour of the zone struck
-    Ref<TextLabel> textZona;                   // "HEADSHOT", "BODY SHOT", ...
-    Ref<TextLabel> textVzdalenost;             // the yards
+    float podilZnacky = 0.05f;      // one mark, as a fraction of the eyepiece's radius
+    Ref<SceneObject> panelKarty;    // the card; hidden until a kill
+    Ref<Image> pruhKarty;           // its edge, in the colour of the zone struck
+    Ref<TextLabel> textZona;        // "HEADSHOT", "BODY SHOT", ...
+    Ref<TextLabel> textVzdalenost;  // the yards
     Ref<TextLabel> textCasLetu;
     Ref<TextLabel> textPokles;
     Ref<TextLabel> textVitr;
-    Ref<SceneObject> sipkaVitru;               // points along the drift
+    Ref<SceneObject> sipkaVitru;  // points along the drift
     Ref<TextLabel> textNadech;
-    Ref<SceneObject> ikonaNadechu;             // shown when the breath was held
-    std::array<glm::vec4, 4> barvyZon{};       // by CastTela: the edge and the zone's word
-    glm::vec4 barvaNadechu{1};                 // the breath's word when it was held
-    glm::vec4 barvaBezNadechu{1};              // and when it was not
-    Ref<SceneObject> panelPoznamky;            // the note of a miss; hidden until one
-    Ref<TextLabel> textPoznamkaNadpis;         // "MISSED", "HIT COVER"
-    Ref<TextLabel> textPoznamka;               // where it went and by how much
-    Ref<SceneObject> sipkaMinuti;              // points where it went
-    Ref<SceneObject> panelNejdelsiVystrel;     // the end screen's badge of the mission's longest shot
-    Ref<TextLabel> textNejdelsiVystrel;        // its lines
+    Ref<SceneObject> ikonaNadechu;          // shown when the breath was held
+    std::array<glm::vec4, 4> barvyZon{};    // by CastTela: the edge and the zone's word
+    glm::vec4 barvaNadechu{1};              // the breath's word when it was held
+    glm::vec4 barvaBezNadechu{1};           // and when it was not
+    Ref<SceneObject> panelPoznamky;         // the note of a miss; hidden until one
+    Ref<TextLabel> textPoznamkaNadpis;      // "MISSED", "HIT COVER"
+    Ref<TextLabel> textPoznamka;            // where it went and by how much
+    Ref<SceneObject> sipkaMinuti;           // points where it went
+    Ref<SceneObject> panelNejdelsiVystrel;  // the end screen's badge of the mission's longest shot
+    Ref<TextLabel> textNejdelsiVystrel;     // its lines
 
-    std::optional<Pribeh> posledni;            // the last kill's story
-    std::optional<Vedle> posledniMinuti;      // the last miss's note
-    float nejdelsiVystrel = 0;                 // m: the mission's longest kill
+    std::optional<Pribeh> posledni;       // the last kill's story
+    std::optional<Vedle> posledniMinuti;  // the last miss's note
+    float nejdelsiVystrel = 0;            // m: the mission's longest kill
     EnemyTarget::CastTela nejdelsiZona = EnemyTarget::CastTela::Telo;
-    float nejdelsiDosud = 0;                   // m: the longest of all when the mission began
+    float nejdelsiDosud = 0;  // m: the longest of all when the mission began
 
     void OnCreate() override;
     void OnStart() override;
@@ -115,9 +116,12 @@ public:
     void UkazNejdelsiVystrel();
 
     // ---- the figures
-    // How many marks from the cross-hair a direction `stupne` degrees off the view's axis shows, with a
-    // vertical field of view of `zorneUhly` degrees on a screen `obrazovka` px.
-    static float VeZnackach(float stupne, float zorneUhly, glm::vec2 obrazovka, float podilZnacky);
+    // Marks on the screen per unit of a direction's slope off the view's axis (its side or height over
+    // its depth), with a vertical field of view of `zorneUhly` degrees on a screen `obrazovka` px.
+    static float ZnackyNaSklon(float zorneUhly, glm::vec2 obrazovka, float podilZnacky);
+    // Where a shot fired with `ohyb` lands on the screen, in marks from the cross-hair (right, up).
+    static glm::vec2 NaObrazovce(const Mireni::OhybStrely& ohyb, float zorneUhly, glm::vec2 obrazovka,
+                                 float podilZnacky);
     // Seconds for gravity to pull a bullet down by what a downward tilt of `poklesStupne` gives at
     // `vzdalenost` m.
     static float CasLetu(float vzdalenost, float poklesStupne);
@@ -126,7 +130,7 @@ public:
     // Where a shot along the line through `bod` with direction `smer` went past the point `cil`, as seen
     // from `zamer`'s muzzle in its view.
     static Vedle Odchylka(const glm::vec3& cil, const glm::vec3& bod, const glm::vec3& smer,
-                           const Zamer& zamer, float podilZnacky);
+                          const Zamer& zamer, float podilZnacky);
     // The direction words of a miss (marks up and right): "HIGH", "LOW LEFT", ...; "" on the line.
     static std::string SmerMinuti(float nahoru, float doprava);
     // The card's word for a zone.
@@ -141,7 +145,7 @@ private:
         Ref<UiGroup> skupina;
         glm::vec2 poloha{0};  // the panel's own anchored position
         Stav stav = Stav::Skryto;
-        float cas = 0;        // s in its state
+        float cas = 0;  // s in its state
     };
     void Ukaz(Zobrazeni& z);
     void Odejdi(Zobrazeni& z);
