@@ -21,7 +21,7 @@ constexpr glm::vec4 kBezNadechu{0.80f, 0.82f, 0.76f, 0.85f};
 
 // The panels' place: the lower left corner, above the store's notice at the foot of the screen.
 constexpr glm::vec2 kRoh{30, 132};
-constexpr float kSirka = 540;
+constexpr float kSirka = 560;
 constexpr float kVyskaKarty = 348;
 constexpr float kVyskaPoznamky = 124;
 constexpr float kOkraj = 28;  // the inner margin, right of the coloured edge
@@ -48,7 +48,7 @@ Image* Edge(SceneObject* panel, glm::vec4 color) {
 // if any, at the right end of the value's line (a figure without its icon shows no gap).
 TextLabel* Figure(SceneObject* card, std::string name, glm::vec2 position, std::string caption,
                   const SpritePtr& icon = nullptr, SceneObject** iconObject = nullptr) {
-    constexpr float kSirkaBunky = 236;
+    constexpr float kSirkaBunky = 250;
     Label("Popisek" + name, card, position, {kSirkaBunky, 28}, std::move(caption), 22, kPopisek);
     if (icon) {
         Image* i = ui::AddIcon(card, "ikona" + name, {0, 1}, {0, 0}, 38, icon);
@@ -57,7 +57,7 @@ TextLabel* Figure(SceneObject* card, std::string name, glm::vec2 position, std::
         if (iconObject) *iconObject = &i->gameObject();
     }
     return Label("text" + name, card, position + glm::vec2(0, -32), {kSirkaBunky - (icon ? 48 : 0), 42}, "",
-                 32, glm::vec4(1));
+                 30, glm::vec4(1));
 }
 
 void BuildCard(SceneObject& hud, KartaVystrelu& karta) {
@@ -80,7 +80,7 @@ void BuildCard(SceneObject& hud, KartaVystrelu& karta) {
     ui::AddImage(*cara, kCara);
 
     // The four figures, two by two.
-    const float levy = kOkraj, pravy = kOkraj + 256;
+    const float levy = kOkraj, pravy = kOkraj + 266;
     karta.textCasLetu = Figure(card, "CasLetu", {levy, -174}, "TIME OF FLIGHT");
     karta.textPokles = Figure(card, "Pokles", {pravy, -174}, "DROP");
     SceneObject* sipka = nullptr;

@@ -535,7 +535,8 @@ TEST_F(ScreenLayout, TheShotCardAndTheMissNoteKeepClearOfTheReticleAndTheControl
         std::string& yards = karta->textVzdalenost->text;
         yards = "1999" + yards.substr(yards.find('<'));
         karta->textZona->text = "BODY SHOT";
-        karta->textPokles->text = karta->textVitr->text = "12 MARKS";
+        karta->textPokles->text = "188 MARKS";
+        karta->textVitr->text = "9.9 MARKS";
         karta->textNadech->text = "NOT HELD";
         StepSeconds(0.5f);
         CheckScreen("shot card", {"panelKarty/textVzdalenost", "panelKarty/textNadech", "panelKarty/lebka"});
