@@ -815,7 +815,7 @@ SpritePtr DrawReticleLine(int pixels, ReticleAxis axis) {
         d = Union(d, Box({a, b}, {(gap + fineEnd) / 2, 0}, {(fineEnd - gap) / 2, fine / 2}));
         // Range marks every tenth of the radius, short ones between.
         for (int k = 1; k < 10; ++k) {
-            const float at = std::round(half * 0.05f * static_cast<float>(k));
+            const float at = std::round(half * kReticleMarkStep * static_cast<float>(k));
             if (at >= (withPost ? postStart : half * 0.5f)) break;
             const float length = k % 2 == 0 ? mark : std::round(mark * 0.55f);
             d = Union(d, Box({a, b}, {at, 0}, {fine / 2, length}));

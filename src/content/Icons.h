@@ -62,6 +62,9 @@ SpritePtr ScopeEyepiece();
 // a faint light edge, so that it reads on sky and on shadow. The picture is `pixels` long and
 // ReticleThickness(pixels) across.
 enum class ReticleAxis { Horizontal, Vertical };
+// The step between two neighbouring range marks, as a fraction of the eyepiece's radius: one mark, the
+// unit in which the shot card counts drop and drift. Ten of them from the centre reach a post's tip.
+inline constexpr float kReticleMarkStep = 0.05f;
 SpritePtr ReticleLine(int pixels, ReticleAxis axis);
 int ReticleThickness(int pixels);
 // The lit dot in the reticle's open centre, ReticleDotSize(pixels) square.

@@ -10,6 +10,7 @@
 #include "content/LevelSound.h"
 #include "content/LevelStartPositions.h"
 #include "content/ScopeHud.h"
+#include "content/ShotCard.h"
 #include "content/TeamHud.h"
 #include "content/TutorialContent.h"
 #include "content/UiBuild.h"
@@ -224,6 +225,7 @@ void BuildPlayer(const GameData& data, const LevelAssets& assets) {
     BuildWeaponHud(*hud, *player);
     BuildTeamHud(*hud, *player);
     BuildScopeHud(*hud, *player);
+    BuildShotCard(*hud, *player);
     BuildTutorialContent(*hud, *player);
     BuildBullet(*player);
     BuildLevelSound(*player);

@@ -23,6 +23,7 @@
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
 #include "ui_effects/UIScale.h"
+#include "weapon/KartaVystrelu.h"
 #include "weapon/Mireni.h"
 #include "weapon/Nadech.h"
 #include "weapon/Strileni.h"
@@ -191,6 +192,8 @@ Routine Engine::KonecHryCekej(bool miseSplnena, bool ukonciOkamzite) {
     co_await WaitSeconds{ukonciOkamzite ? 0.0f : kKonecZpozdeni};
 
     IngameUI* ui = ingameUI.Get();
+    KartaVystrelu* karta = player ? player->GetComponent<KartaVystrelu>() : nullptr;
+    if (karta) karta->Schovej();  // the end screen tells the mission now
     if (ui) {
         if (ui->scopePanel) ui->scopePanel->SetActive(false);
         if (ui->scopeImage) ui->scopeImage->SetActive(false);
@@ -289,6 +292,8 @@ void Engine::UkazKonecMise(IngameUI& ui, bool miseSplnena, const VysledekMise& v
     for (std::size_t i = 0; i < v.celkem.size(); ++i)
         if (ui.miseTotal[i]) ui.miseTotal[i]->text = std::to_string(v.celkem[i]);
     if (ui.misePopisek && enginePopisky) ui.misePopisek->text = enginePopisky->PopisekMiseKonec(miseSplnena);
+    if (KartaVystrelu* karta = player ? player->GetComponent<KartaVystrelu>() : nullptr)
+        karta->UkazNejdelsiVystrel();
 }
 
 Routine Engine::IE_Tutorial() {

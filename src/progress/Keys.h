@@ -20,6 +20,8 @@ inline constexpr std::string_view TutorialIndex =
     "tutorialIndex";  // int: running tutorial mission; -1 = done
 inline constexpr std::string_view AutologinGPlus = "autologinGPlus";    // int: 1 = a sign-in once succeeded
 inline constexpr std::string_view PrvniloginGPlus = "prvniloginGPlus";  // int: 1 = first auto sign-in tried
+inline constexpr std::string_view NejdelsiVystrel =
+    "nejdelsiVystrel";  // float: m of the longest kill; absent 0
 
 // Companions of every protected key K: K + EncryptionCheckSuffix (string), K + UsedKeySuffix (int 0-4).
 inline constexpr std::string_view EncryptionCheckSuffix = "_encryption_check";
@@ -103,7 +105,7 @@ struct FixedKey {
     KeyStore store;
     KeyType type;
 };
-inline constexpr std::array<FixedKey, 27> FixedKeys = {{
+inline constexpr std::array<FixedKey, 28> FixedKeys = {{
     {PrvniSpusteni, KeyStore::Plain, KeyType::Int},
     {Kvalita, KeyStore::Plain, KeyType::Int},
     {Music, KeyStore::Plain, KeyType::Int},
@@ -111,6 +113,7 @@ inline constexpr std::array<FixedKey, 27> FixedKeys = {{
     {TutorialIndex, KeyStore::Plain, KeyType::Int},
     {AutologinGPlus, KeyStore::Plain, KeyType::Int},
     {PrvniloginGPlus, KeyStore::Plain, KeyType::Int},
+    {NejdelsiVystrel, KeyStore::Plain, KeyType::Float},
     {MenaNormalni, KeyStore::Protected, KeyType::Int},
     {MenaGold, KeyStore::Protected, KeyType::Int},
     {FreeGold, KeyStore::Protected, KeyType::String},

@@ -24,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
+#include "weapon/KartaVystrelu.h"
 #include "weapon/Laser.h"
 #include "weapon/Mireni.h"
 #include "weapon/Ovladani.h"
@@ -107,6 +108,7 @@ void Kulka::KulkaPredNarazem() {
         if (o->joystickKonecPohybuImage) o->joystickKonecPohybuImage->SetEnabled(false);
     }
     kulkaPredNarazem = true;
+    if (!trefilaCil) HlasMinuti(std::nullopt);  // it has left the play area
     if (kameraKulka) {
         sledovani_.zacatek = kameraKulka->transform().rotation();
         if (const Camera* c = kameraKulka->GetComponent<Camera>())
@@ -173,17 +175,30 @@ void Kulka::Naraz() {
             const bool zivy = enemy && !enemy->zapocitan;
             zona->ZabijEnemyhoTarget();
             // A controlled kill is a strike that kills: a body already down counts no second time.
-            if (zivy && enemy && enemy->zapocitan && engine) engine->pocetZabitychMirenou += 1;
+            if (zivy && enemy && enemy->zapocitan) {
+                if (engine) engine->pocetZabitychMirenou += 1;
+                if (KartaVystrelu* karta = strileni ? strileni->GetComponent<KartaVystrelu>() : nullptr)
+                    karta->Zabiti(bodZasahu_, *zona);
+            }
         }
     } else {
         const std::string tag = cil ? cil->tag : std::string();
         if (tag != "KonecLevelu") ZahrajJeden(audioSourceHit.Get(), hitGroundClips);
         Log::Info("HIT: " + tag);
         Log::Info("Kulka narazila");
+        HlasMinuti(bodZasahu_);
     }
     if (meshFilter) meshFilter->SetMesh(nullptr);
     letKulky = false;
     if (animator) animator->SetEnabled(false);
+}
+
+void Kulka::HlasMinuti(std::optional<glm::vec3> zasah) {
+    if (minutiHlaseno_) return;
+    minutiHlaseno_ = true;
+    const Transform& t = tr->transform();
+    if (KartaVystrelu* karta = strileni ? strileni->GetComponent<KartaVystrelu>() : nullptr)
+        karta->Minuti(t.position(), t.forward(), zasah);
 }
 
 void Kulka::VyrabejTlakovouVlnuInvoke() {

@@ -10,6 +10,7 @@
 //
 // The template carries the tag "Kulka" and a trigger collider, which the play area's KulkaNetrefila
 // recognises and which its own look-ahead never finds.
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -83,6 +84,8 @@ private:
     // The camera left behind watches what is struck: it turns onto the point and closes in on it,
     // keeping a struck enemy in the view as it falls; after a miss it watches the bullet go on.
     void SledujNaraz();
+    // Tells the shot's story of a miss, once: `zasah` is where the bullet struck, if it struck anything.
+    void HlasMinuti(std::optional<glm::vec3> zasah);
 
     glm::vec3 bodZasahu_{0};  // where the look-ahead met trefenyCollider
     struct Sledovani {
@@ -92,6 +95,7 @@ private:
         Ref<SceneObject> zona;          // the enemy's zone about to be struck, if that is what was found
         glm::vec3 zonaPoloha{0};        // where it was then
     } sledovani_;
+    bool minutiHlaseno_ = false;
 };
 
 }  // namespace rl

@@ -73,7 +73,8 @@ void Mireni::Zamer(float deltaTime) {
     animovanaVzdalenostRovneho =
         VyhlazenaVzdalenost(animovanaVzdalenostRovneho, vzdalenostRovneho, deltaTime);
     const glm::vec3 w = vitr ? vitr->vyslednyVitr : glm::vec3(0);
-    const glm::quat ohnuty = OhnutySmer(rot, Ohyb(poklesStrely, animovanaVzdalenostRovneho, w));
+    ohyb = Ohyb(poklesStrely, animovanaVzdalenostRovneho, w);
+    const glm::quat ohnuty = OhnutySmer(rot, ohyb);
     if (smerVystrelu) smerVystrelu->transform().SetPositionAndRotation(start, ohnuty);
 
     // 5. Where the shot lands.

@@ -46,6 +46,7 @@ public:
     Ref<SceneObject> ukazatelSkutecnehoVystrelu;  // screen marker of the true impact point
     float vzdalenostRovneho = 0;                  // m to the object straight under the crosshair
     float animovanaVzdalenostRovneho = 0;         // that distance, smoothed
+    OhybStrely ohyb;                              // the bend of the last aim: what a shot now fires with
     Ref<Ovladani> ovladani;                       // on the same object, taken when created
     Ref<Vitr> vitr;                               // on the same object, taken when created
     Ref<SceneObject> kamera;                      // the main camera's object, taken when created

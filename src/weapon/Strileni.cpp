@@ -2,8 +2,10 @@
 
 #include "weapon/Kulka.h"
 
+#include <optional>
 #include <string>
 
+#include "enemies/Enemy.h"
 #include "enemies/EnemyTarget.h"
 #include "foundation/GUIFillAmount.h"
 #include "mission/Engine.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/TextLabel.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
+#include "weapon/KartaVystrelu.h"
 #include "weapon/Laser.h"
 #include "weapon/Mireni.h"
 #include "weapon/Nadech.h"
@@ -55,6 +58,7 @@ void Strileni::OnStart() {
     ovladani = GetComponent<Ovladani>();
     termovize = GetComponent<Termovize>();
     laser = GetComponent<Laser>();
+    karta_ = GetComponent<KartaVystrelu>();
     if (SceneObject* hrac = FindWithTag("Player")) ingameUI = hrac->GetComponent<IngameUI>();
     if (Camera* c = Camera::main()) trKamera = &c->gameObject();
     NajdiEngine();
@@ -98,12 +102,20 @@ void Strileni::VystrelNormalni() {
     Vypln(pocetNaboju > 0 ? imageFireRate.Get() : imageNabijeni.Get(), 0);
     ZapniMuzuStrilet();
 
+    KartaVystrelu* karta = karta_.Get();
+    if (karta) karta->Zamir();
     SceneObject* zasah = mireni ? mireni->zamirenyObjekt.Get() : nullptr;
     if (zasah && zasah->CompareTag(EnemyTarget::kTag)) {
-        if (auto* zona = zasah->GetComponent<EnemyTarget>()) zona->ZabijEnemyhoTarget();
+        if (auto* zona = zasah->GetComponent<EnemyTarget>()) {
+            const Ref<Enemy> enemy = zona->enemy;
+            const bool zivy = enemy && !enemy->zapocitan;
+            zona->ZabijEnemyhoTarget();
+            if (karta && zivy && enemy && enemy->zapocitan) karta->Zabiti(mireni->zamirenyKonec, *zona);
+        }
     } else {
         if (kulkaOdraz && mireni) Instantiate(kulkaOdraz, mireni->zamirenyKonec);
         Log::Info("Strelil mimo");
+        if (karta && mireni) karta->Minuti(zasah ? std::optional(mireni->zamirenyKonec) : std::nullopt);
     }
     if (mireni) Odhozeni(mireni->zamirenyKonec);
     if (animatorKopnuti) animatorKopnuti->Play("kopnutiZbrane", 0, 0);
@@ -141,6 +153,7 @@ void Strileni::ZapniMuzuStriletInvoke() {
 
 void Strileni::VystrelRizeny(bool muzuRiditKulku) {
     if (!muzuStrilet || !muzuStriletRizeny || pocetNaboju <= 0) return;
+    if (KartaVystrelu* karta = karta_.Get()) karta->Zamir();  // before the aim's view is left
     if (termovize) termovize->ZapniTermovizi(false);
     if (zasahIkonkaPanel) zasahIkonkaPanel->SetActive(false);
     if (au && zvukVystrel) au->PlayOneShot(zvukVystrel);

@@ -19,6 +19,7 @@ class Animator;
 class Engine;
 class GUIFillAmount;
 class IngameUI;
+class KartaVystrelu;
 class Laser;
 class Mireni;
 class Nadech;
@@ -86,6 +87,8 @@ private:
     void ZapniMuzuStrilet();
     void UkazNaboje();
     Engine* NajdiEngine();
+
+    Ref<KartaVystrelu> karta_;  // on the same object: the shot's story
 };
 
 }  // namespace rl
