@@ -7,6 +7,7 @@
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
+#include "foundation/TlacitkoDrzeni.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
@@ -45,10 +46,11 @@ constexpr float kKonec = kKnoflik / 2 + kZnacka;  // from each end to the handle
 
 // A button named after its handler, filling its container (the container keeps its caption). A press
 // lights up the container, the part that shows.
-Button* HandlerButton(std::string name, SceneObject& container) {
+template <class B = Button>
+B* HandlerButton(std::string name, SceneObject& container) {
     SceneObject* o = ui::MakeFill(std::move(name), &container);
     ui::AddImage(*o, glm::vec4(0), true);
-    auto* button = o->AddComponent<Button>();
+    auto* button = o->AddComponent<B>();
     if (auto* image = container.GetComponent<Image>()) button->targetGraphic = image;
     ui::ShowPress(*button);
     return button;
@@ -141,8 +143,17 @@ void BuildNadech(SceneObject& player) {
     nadech->nabijeniNadechu = kNabijeniNadechu;
     nadech->breathInClip = SoundBank::Get("breathIn");
     nadech->breathOutClip = SoundBank::Get("breathOut");
-    HandlerButton("ZadrzDech", *nadech->buttonNadech)->onClick.AddListener([ref = Ref<Nadech>(nadech)] {
-        if (Nadech* n = ref.Get()) n->ZadrzDech();
+    // A tap, or a press and its release, as the player chose.
+    auto* button = HandlerButton<TlacitkoDrzeni>("ZadrzDech", *nadech->buttonNadech);
+    const Ref<Nadech> ref = nadech;
+    button->onClick.AddListener([ref] {
+        if (Nadech* n = ref.Get()) n->KlikDechu();
+    });
+    button->onStisk.AddListener([ref] {
+        if (Nadech* n = ref.Get()) n->StiskDechu();
+    });
+    button->onPusteni.AddListener([ref] {
+        if (Nadech* n = ref.Get()) n->PusteniDechu();
     });
     nadech->vyplnNadechu = Gauge("vyplnNadechu", *nadech->buttonNadech);
     IconAbove(*nadech->buttonNadech, nadech->buttonNadech->FindChild("Popisek"), icons::Lungs());

@@ -20,6 +20,12 @@ inline constexpr std::string_view TutorialIndex =
     "tutorialIndex";  // int: running tutorial mission; -1 = done
 inline constexpr std::string_view AutologinGPlus = "autologinGPlus";    // int: 1 = a sign-in once succeeded
 inline constexpr std::string_view PrvniloginGPlus = "prvniloginGPlus";  // int: 1 = first auto sign-in tried
+// The controls for either hand and every eye (options panel); absent reads 0, the first choice.
+inline constexpr std::string_view NastaveniLevaRuka = "nastaveniLevaRuka";  // int: 1 = the HUD mirrored
+inline constexpr std::string_view NastaveniDech = "nastaveniDech";  // int: 0 = tap to toggle, 1 = hold
+inline constexpr std::string_view NastaveniPaleta =
+    "nastaveniPaleta";  // int: thermal palette, 0 = heat, 1 = colour-blind safe
+inline constexpr std::string_view NastaveniText = "nastaveniText";  // int: text size, 0 = normal, 1 = large
 
 // Companions of every protected key K: K + EncryptionCheckSuffix (string), K + UsedKeySuffix (int 0-4).
 inline constexpr std::string_view EncryptionCheckSuffix = "_encryption_check";
@@ -100,7 +106,7 @@ struct FixedKey {
     KeyStore store;
     KeyType type;
 };
-inline constexpr std::array<FixedKey, 27> FixedKeys = {{
+inline constexpr std::array<FixedKey, 31> FixedKeys = {{
     {PrvniSpusteni, KeyStore::Plain, KeyType::Int},
     {Kvalita, KeyStore::Plain, KeyType::Int},
     {Music, KeyStore::Plain, KeyType::Int},
@@ -108,6 +114,10 @@ inline constexpr std::array<FixedKey, 27> FixedKeys = {{
     {TutorialIndex, KeyStore::Plain, KeyType::Int},
     {AutologinGPlus, KeyStore::Plain, KeyType::Int},
     {PrvniloginGPlus, KeyStore::Plain, KeyType::Int},
+    {NastaveniLevaRuka, KeyStore::Plain, KeyType::Int},
+    {NastaveniDech, KeyStore::Plain, KeyType::Int},
+    {NastaveniPaleta, KeyStore::Plain, KeyType::Int},
+    {NastaveniText, KeyStore::Plain, KeyType::Int},
     {MenaNormalni, KeyStore::Protected, KeyType::Int},
     {MenaGold, KeyStore::Protected, KeyType::Int},
     {FreeGold, KeyStore::Protected, KeyType::String},

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,9 @@
 #include "enemies/GUIZasahIkonka.h"
 #include "foundation/GUIDialog.h"
 #include "mission/MissionPlay.h"
+#include "mission/ZrcadleniHud.h"
 #include "platform/core/Clock.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -427,6 +431,96 @@ TEST_F(ScreenLayout, LevelScreens) {
         ui->loadingPanel->SetActive(true);
         Step();
         CheckScreen("loading");
+    }
+}
+
+// The left-handed HUD: the player's setting mirrors the level's HUD at once, both ways. Every element
+// takes the mirror image of its right-handed place across the screen's centre line, except the view
+// (eyepiece, reticle and the marks in it), which stays; the controls are on the left, the look area on
+// the right; and the mirrored screen is as whole and uncovered as the other.
+TEST_F(ScreenLayout, LeftHandedHudIsTheMirrorImageOfTheRightHanded) {
+    for (const Size size : kSizes) {
+        Restart();
+        OpenMission(size, DataMission("Mise 05"));
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        auto* ui = player().GetComponent<rl::IngameUI>();
+        auto* ovladani = player().GetComponent<rl::Ovladani>();
+        ovladani->guiZasahIkonka->ZobrazIkonkuZasahu(rl::GUIZasahIkonka::TypZasahIkonka::Lebka, "HEADSHOT",
+                                                     150);
+        StepSeconds(0.3f);
+        rl::SceneObject* hud = world_->Find("HUD");
+        ASSERT_NE(hud, nullptr);
+        const auto rects = [&] {
+            rl::UiSystem::Get().Layout();
+            std::vector<std::pair<const rl::RectTransform*, rl::UiRect>> out;
+            std::function<void(const rl::Transform&)> visit = [&](const rl::Transform& t) {
+                for (const rl::Transform* c : t.children()) {
+                    if (const rl::RectTransform* r = rl::RectTransform::Find(c->gameObject()))
+                        out.emplace_back(r, r->ScreenRect());
+                    visit(*c);
+                }
+            };
+            visit(hud->transform());
+            return out;
+        };
+        const auto right = rects();
+        const float w = static_cast<float>(size.width);
+
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniLevaRuka, 1);
+        Step();
+        const auto left = rects();
+        ASSERT_EQ(left.size(), right.size());
+        // A panel kept whole moves its inside with it.
+        const auto* zrcadleni = hud->GetComponent<rl::ZrcadleniHud>();
+        ASSERT_NE(zrcadleni, nullptr);
+        const auto shiftOfPanel = [&](const rl::SceneObject& o) -> std::optional<float> {
+            for (const auto& panel : zrcadleni->zachovatVnitrek) {
+                if (!panel || !IsAncestor(*panel, o)) continue;
+                const rl::UiRect r = std::find_if(right.begin(), right.end(), [&](const auto& e) {
+                                         return &e.first->gameObject() == panel.Get();
+                                     })->second;
+                return w - r.xMax() - r.x;
+            }
+            return std::nullopt;
+        };
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const rl::SceneObject& o = left[i].first->gameObject();
+            const bool view = IsAncestor(*ui->scopeImage, o);
+            const rl::UiRect& r = right[i].second;
+            rl::UiRect want = view ? r : rl::UiRect{w - r.xMax(), r.y, r.width, r.height};
+            if (const auto shift = shiftOfPanel(o)) want = {r.x + *shift, r.y, r.width, r.height};
+            const rl::UiRect got = left[i].second;
+            EXPECT_TRUE(std::abs(got.x - want.x) < kSlack && std::abs(got.y - want.y) < kSlack &&
+                        std::abs(got.width - want.width) < kSlack)
+                << PathOf(o) << (view ? " moved with the view" : " is not where its mirror image lies");
+        }
+        for (const char* control :
+             {"VystrelNormalni", "VystrelRizeny", "buttonZoom", "buttonNadech", "buttonTermovize",
+              "SpustLeteckyUtok", "HUD/scopePanel/Pauza", "sliderZoom"}) {
+            rl::SceneObject* o = world_->Find(control);
+            ASSERT_NE(o, nullptr) << control;
+            EXPECT_LT(rl::RectTransform::Of(*o).ScreenRect().xMax(), 0.25f * w)
+                << control << " is not on the left";
+        }
+        EXPECT_GT(rl::RectTransform::Of(*world_->Find("animatorZivotu")).ScreenRect().x, 0.7f * w)
+            << "the team's health is not on the right";
+        EXPECT_TRUE(ovladani->levaRuka) << "the look area stayed where the buttons now are";
+        CheckScreen("left-handed HUD",
+                    {"ukolMiseText", "guiZasahIkonka/lebkaIkonka", "vitrPanel/vitrSipkaText",
+                     "buttonNadech/Ikona", "SpustLeteckyUtok/Ikona", "Sniper"});
+        // The team's panel moves as a whole: its names still read before their numbers.
+        EXPECT_LT(rl::RectTransform::Of(*world_->Find("HUD/animatorZivotu/Sniper")).ScreenRect().x,
+                  rl::RectTransform::Of(*world_->Find("textZivotyHlavniho")).ScreenRect().x);
+
+        // And back, at once.
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniLevaRuka, 0);
+        Step();
+        const auto again = rects();
+        ASSERT_EQ(again.size(), right.size());
+        for (std::size_t i = 0; i < again.size(); ++i)
+            EXPECT_TRUE(std::abs(again[i].second.x - right[i].second.x) < kSlack)
+                << PathOf(again[i].first->gameObject()) << " did not go back";
+        EXPECT_FALSE(ovladani->levaRuka);
     }
 }
 
