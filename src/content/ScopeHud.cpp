@@ -5,6 +5,7 @@
 #include "content/Icons.h"
 #include "content/LevelHud.h"
 #include "content/SoundBank.h"
+#include "content/ThermalPalettes.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
 #include "foundation/TlacitkoDrzeni.h"
@@ -191,6 +192,9 @@ void BuildTermovize(SceneObject& player) {
         auto* grading = camera->gameObject().AddComponent<ColorGrading>();
         grading->SetThermalLook();
         grading->SetEnabled(false);  // on while the view is thermal
+        // The palette the look was made with, and the one for colour-blind eyes; the player chooses.
+        termovize->paletaTeplo = grading->palette;
+        termovize->paletaBarvoslepa = thermal::ColourBlindPalette();
     }
     if (!termovize->buttonTermovize) return;
     HandlerButton("ZapniTermovizi", *termovize->buttonTermovize)
