@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/device/AssetCache.h"
 #include "platform/render/Texture.h"
 #include "progress/Keys.h"
 
@@ -847,43 +849,93 @@ int Wrap(int i, int n) {
     return ((i % n) + n) % n;
 }
 
+// ---- kept between runs: an icon is drawn once per build of the game, then read back
+
+// How an icon is stored; change it when that changes.
+constexpr std::string_view kKeptAs = "icon rgba8 1";
+constexpr int kLargest = 1024;
+
+SpritePtr ReadKept(std::string_view name) {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        AssetCache::Read("icon-" + std::string(name), kKeptAs);
+    if (!bytes) return nullptr;
+    CacheReader r(*bytes);
+    std::int32_t w = 0, h = 0;
+    std::string textureName;
+    std::vector<std::uint8_t> rgba;
+    if (!r.Get(w) || !r.Get(h) || w <= 0 || h <= 0 || w > kLargest || h > kLargest ||
+        !r.GetString(textureName) ||
+        !r.GetArray(rgba, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4) ||
+        rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 || !r.done())
+        return nullptr;
+    auto t = std::make_shared<Texture>();
+    t->name = textureName;
+    t->width = w;
+    t->height = h;
+    t->rgba = std::move(rgba);
+    t->Touch();
+    return Sprite::FromTexture(t, textureName);
+}
+
+void Keep(std::string_view name, const Sprite& sprite) {
+    if (!AssetCache::folder() || !sprite.texture) return;
+    const Texture& t = *sprite.texture;
+    CacheWriter w;
+    w.Put(static_cast<std::int32_t>(t.width));
+    w.Put(static_cast<std::int32_t>(t.height));
+    w.PutString(t.name);
+    w.PutArray(std::span<const std::uint8_t>(t.rgba));
+    AssetCache::Write("icon-" + std::string(name), kKeptAs, w.bytes());
+}
+
+// The icon kept as `name` by an earlier run of this build, else drawn now (and kept).
+template <class Draw>
+SpritePtr Kept(std::string_view name, Draw draw) {
+    if (SpritePtr s = ReadKept(name)) return s;
+    SpritePtr s = draw();
+    Keep(name, *s);
+    return s;
+}
+
 }  // namespace
 
 SpritePtr Skull() {
-    static const SpritePtr s = DrawSkull();
+    static const SpritePtr s = Kept("Skull", DrawSkull);
     return s;
 }
 SpritePtr DogTag() {
-    static const SpritePtr s = DrawDogTag();
+    static const SpritePtr s = Kept("DogTag", DrawDogTag);
     return s;
 }
 SpritePtr GoldCoin() {
-    static const SpritePtr s = DrawGoldCoin();
+    static const SpritePtr s = Kept("GoldCoin", DrawGoldCoin);
     return s;
 }
 SpritePtr Rocket() {
-    static const SpritePtr s = DrawRocket(
-        {Grey(1), Grey(0.78f), Grey(0.62f), Grey(0.15f), Grey(0.55f), Grey(0.8f), Grey(1)}, "ikonaRaketa");
+    static const SpritePtr s = Kept("Rocket", [] {
+        return DrawRocket({Grey(1), Grey(0.78f), Grey(0.62f), Grey(0.15f), Grey(0.55f), Grey(0.8f), Grey(1)},
+                          "ikonaRaketa");
+    });
     return s;
 }
 SpritePtr Warning() {
-    static const SpritePtr s = DrawWarning();
+    static const SpritePtr s = Kept("Warning", DrawWarning);
     return s;
 }
 SpritePtr Helmet() {
-    static const SpritePtr s = DrawHelmet();
+    static const SpritePtr s = Kept("Helmet", DrawHelmet);
     return s;
 }
 SpritePtr Star() {
-    static const SpritePtr s = DrawStar();
+    static const SpritePtr s = Kept("Star", DrawStar);
     return s;
 }
 SpritePtr Eye() {
-    static const SpritePtr s = DrawEye();
+    static const SpritePtr s = Kept("Eye", DrawEye);
     return s;
 }
 SpritePtr WindArrow() {
-    static const SpritePtr s = DrawWindArrow();
+    static const SpritePtr s = Kept("WindArrow", DrawWindArrow);
     return s;
 }
 SpritePtr Knob() {
@@ -891,61 +943,69 @@ SpritePtr Knob() {
     return s;
 }
 SpritePtr Rifle(int variant) {
-    static const std::array<SpritePtr, 4> s = {DrawRifle(0), DrawRifle(1), DrawRifle(2), DrawRifle(3)};
+    static const std::array<SpritePtr, 4> s = {
+        Kept("Rifle0", [] { return DrawRifle(0); }), Kept("Rifle1", [] { return DrawRifle(1); }),
+        Kept("Rifle2", [] { return DrawRifle(2); }), Kept("Rifle3", [] { return DrawRifle(3); })};
     return s[static_cast<std::size_t>(Wrap(variant, 4))];
 }
 
 SpritePtr Pointer(Pointing towards) {
-    static const std::array<SpritePtr, 3> s = {DrawPointer(Pointing::Left), DrawPointer(Pointing::Down),
-                                               DrawPointer(Pointing::Right)};
+    static const std::array<SpritePtr, 3> s = {
+        Kept("PointerLeft", [] { return DrawPointer(Pointing::Left); }),
+        Kept("PointerDown", [] { return DrawPointer(Pointing::Down); }),
+        Kept("PointerRight", [] { return DrawPointer(Pointing::Right); })};
     return s[static_cast<std::size_t>(towards)];
 }
 
 SpritePtr Heart() {
-    static const SpritePtr s = DrawHeart();
+    static const SpritePtr s = Kept("Heart", DrawHeart);
     return s;
 }
 SpritePtr Shield() {
-    static const SpritePtr s = DrawShield();
+    static const SpritePtr s = Kept("Shield", DrawShield);
     return s;
 }
 SpritePtr Lungs() {
-    static const SpritePtr s = DrawLungs();
+    static const SpritePtr s = Kept("Lungs", DrawLungs);
     return s;
 }
 SpritePtr ThermalEye() {
-    static const SpritePtr s = DrawThermalEye();
+    static const SpritePtr s = Kept("ThermalEye", DrawThermalEye);
     return s;
 }
 SpritePtr StrikeRocket() {
-    static const SpritePtr s = DrawRocket(
-        {vec3(0.8f, 0.86f, 0.72f), vec3(0.9f, 0.3f, 0.22f), vec3(0.52f, 0.6f, 0.44f),
-         vec3(0.15f, 0.2f, 0.26f), vec3(0.3f, 0.36f, 0.26f), vec3(1, 0.55f, 0.12f), vec3(1, 0.92f, 0.55f)},
-        "ikonaPodpora");
+    static const SpritePtr s = Kept("StrikeRocket", [] {
+        return DrawRocket({vec3(0.8f, 0.86f, 0.72f), vec3(0.9f, 0.3f, 0.22f), vec3(0.52f, 0.6f, 0.44f),
+                           vec3(0.15f, 0.2f, 0.26f), vec3(0.3f, 0.36f, 0.26f), vec3(1, 0.55f, 0.12f),
+                           vec3(1, 0.92f, 0.55f)},
+                          "ikonaPodpora");
+    });
     return s;
 }
 SpritePtr Crosshair() {
-    static const SpritePtr s = DrawCrosshair();
+    static const SpritePtr s = Kept("Crosshair", DrawCrosshair);
     return s;
 }
 SpritePtr Magnifier() {
-    static const SpritePtr s = DrawMagnifier();
+    static const SpritePtr s = Kept("Magnifier", DrawMagnifier);
     return s;
 }
 SpritePtr Bullet() {
-    static const SpritePtr s = DrawBullet();
+    static const SpritePtr s = Kept("Bullet", DrawBullet);
     return s;
 }
 SpritePtr Magazine() {
-    static const SpritePtr s = DrawMagazine();
+    static const SpritePtr s = Kept("Magazine", DrawMagazine);
     return s;
 }
 SpritePtr Reload() {
-    static const SpritePtr s = DrawReload();
+    static const SpritePtr s = Kept("Reload", DrawReload);
     return s;
 }
 SpritePtr Soldier(int shade) {
-    static const std::array<SpritePtr, 3> s = {DrawSoldier(0), DrawSoldier(1), DrawSoldier(2)};
+    static const std::array<SpritePtr, 3> s = {Kept("Soldier0", [] { return DrawSoldier(0); }),
+                                               Kept("Soldier1", [] { return DrawSoldier(1); }),
+                                               Kept("Soldier2", [] { return DrawSoldier(2); })};
     return s[static_cast<std::size_t>(Wrap(shade, 3))];
 }
 

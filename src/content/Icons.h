@@ -1,7 +1,8 @@
 #pragma once
 // The game's icons, drawn in code: 128 x 128 pixels (the rifles 320 x 128) with soft, anti-aliased
 // edges and mipmaps, so that one picture stays clean from a 30-unit marker to a 400-unit display. Each
-// icon is drawn once, on its first use, and shared from then on.
+// icon is made once, on its first use, and shared from then on: drawn by the first run of a build and
+// kept in the asset cache (platform/device/AssetCache.h), from where later runs read it.
 //
 // Tinted icons are white and greys: the Image's colour gives them their colour (a gold coin is gold
 // because its Image is), so one picture serves every screen. Coloured icons are for a white Image.
@@ -67,7 +68,7 @@ int ReticleThickness(int pixels);
 SpritePtr ReticleDot(int pixels);
 int ReticleDotSize(int pixels);
 
-// Draws every icon now (the start's loading screen does it, so that no screen waits on first use).
+// Makes every icon now.
 void DrawAll();
 
 // The icon of a shop item by the item's stored key ("zivoty1", "armor2", "breath", "handling", …);

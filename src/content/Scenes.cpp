@@ -2,7 +2,6 @@
 
 #include "content/FirstLaunch.h"
 #include "content/GameData.h"
-#include "content/Icons.h"
 #include "content/LevelScene.h"
 #include "content/MenuScene.h"
 #include "content/MissionShortcut.h"
@@ -32,7 +31,6 @@ std::vector<ObjectTemplate> Templates(const std::vector<MissionEntry>& missions)
 }
 
 void BuildInit(const GameData& data, const SceneOptions& options) {
-    icons::DrawAll();
     SceneObject* manager = CreateObject("MissionManager");
     manager->tag = std::string(MissionManager::kTag);
     auto* mm = manager->AddComponent<MissionManager>();

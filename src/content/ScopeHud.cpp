@@ -5,7 +5,7 @@
 #include "content/Icons.h"
 #include "content/LevelHud.h"
 #include "content/SoundBank.h"
-#include "content/ThermalPalettes.h"
+#include "content/ThermalLook.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
 #include "foundation/TlacitkoDrzeni.h"
@@ -190,10 +190,10 @@ void BuildTermovize(SceneObject& player) {
     for (Camera* camera : player.GetComponentsInChildren<Camera>(true)) {
         if (!camera->gameObject().CompareTag("MainCamera")) continue;
         auto* grading = camera->gameObject().AddComponent<ColorGrading>();
-        grading->SetThermalLook();
+        thermal::SetLook(*grading);
         grading->SetEnabled(false);  // on while the view is thermal
-        // The palette the look was made with, and the one for colour-blind eyes; the player chooses.
-        termovize->paletaTeplo = grading->palette;
+        // The heat palette, and the one for colour-blind eyes; the player chooses.
+        termovize->paletaTeplo = thermal::HeatPalette();
         termovize->paletaBarvoslepa = thermal::ColourBlindPalette();
     }
     if (!termovize->buttonTermovize) return;

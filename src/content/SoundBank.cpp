@@ -6,8 +6,11 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <span>
 
 #include "platform/core/Log.h"
+#include "platform/device/AssetCache.h"
 
 namespace rl {
 namespace {
@@ -667,11 +670,46 @@ SoundClipPtr SoundBank::Make(std::string_view name) {
     return SoundClip::Create(std::string(name), 1, kSampleRate, std::move(b.s));
 }
 
+namespace {
+
+// How a clip is stored; change it when that changes.
+constexpr std::string_view kKeptAs = "clip f32 1";
+constexpr std::uint64_t kLongest = 60ull * SoundBank::kSampleRate * 2;  // samples: a minute in stereo
+
+SoundClipPtr ReadKept(std::string_view name) {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        AssetCache::Read("clip-" + std::string(name), kKeptAs);
+    if (!bytes) return nullptr;
+    CacheReader r(*bytes);
+    std::int32_t channels = 0, frequency = 0;
+    std::vector<float> samples;
+    if (!r.Get(channels) || !r.Get(frequency) || channels < 1 || channels > 2 || frequency <= 0 ||
+        !r.GetArray(samples, kLongest) || !r.done())
+        return nullptr;
+    return SoundClip::Create(std::string(name), channels, frequency, std::move(samples));
+}
+
+void Keep(const SoundClip& clip) {
+    if (!AssetCache::folder()) return;
+    CacheWriter w;
+    w.Put(static_cast<std::int32_t>(clip.channels));
+    w.Put(static_cast<std::int32_t>(clip.frequency));
+    w.PutArray(std::span<const float>(clip.samples));
+    AssetCache::Write("clip-" + clip.name, kKeptAs, w.bytes());
+}
+
+}  // namespace
+
 SoundClipPtr SoundBank::Get(std::string_view name) {
     static std::map<std::string, SoundClipPtr, std::less<>> made;
     auto it = made.find(name);
     if (it != made.end()) return it->second;
+    if (SoundClipPtr kept = Makers().contains(name) ? ReadKept(name) : nullptr) {
+        made.emplace(std::string(name), kept);
+        return kept;
+    }
     SoundClipPtr clip = Make(name);
+    if (clip) Keep(*clip);
     if (!clip) {
         Log::Warning("SoundBank: no clip named \"{}\"", name);
         return nullptr;

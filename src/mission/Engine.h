@@ -15,7 +15,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTarget.h"
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"

@@ -1,7 +1,5 @@
 #include "progress/EncryptedPrefs.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "foundation/Digest.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ContentFolder.h"
@@ -59,46 +58,6 @@ const Settings* SettingsForWrite(std::string_view key) {
     return settings;
 }
 
-class Md5Engine {
-public:
-    Md5Engine() : md_(EVP_MD_fetch(nullptr, "MD5", nullptr)), ctx_(EVP_MD_CTX_new()) {
-        if (!md_ || !ctx_)
-            Log::Error("MD5 is not available from libcrypto; protected values cannot be checked");
-    }
-    ~Md5Engine() {
-        EVP_MD_CTX_free(ctx_);
-        EVP_MD_free(md_);
-    }
-    Md5Engine(const Md5Engine&) = delete;
-    Md5Engine& operator=(const Md5Engine&) = delete;
-
-    // 32 lowercase hex digits into `out`; false when libcrypto fails.
-    bool Hex(std::string_view text, char* out) {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (!md_ || !ctx_ || EVP_DigestInit_ex2(ctx_, md_, nullptr) != 1 ||
-            EVP_DigestUpdate(ctx_, text.data(), text.size()) != 1 ||
-            EVP_DigestFinal_ex(ctx_, digest, &length) != 1 || length != 16) {
-            return false;
-        }
-        constexpr char kDigits[] = "0123456789abcdef";
-        for (unsigned int i = 0; i < length; ++i) {
-            out[2 * i] = kDigits[digest[i] >> 4];
-            out[2 * i + 1] = kDigits[digest[i] & 0xf];
-        }
-        return true;
-    }
-
-private:
-    EVP_MD* md_;
-    EVP_MD_CTX* ctx_;
-};
-
-Md5Engine& Md5Digest() {
-    static Md5Engine engine;
-    return engine;
-}
-
 // K + suffix in a buffer reused across calls (no allocation once warm).
 std::string_view Companion(std::string& buffer, std::string_view key, std::string_view suffix) {
     buffer.assign(key);
@@ -123,7 +82,7 @@ bool CheckValue(const Settings& settings, std::string_view key, std::string_view
     text.clear();
     text.append(key).append("_").append(type).append("_").append(settings.privateKey).append("_");
     text.append(settings.keys[static_cast<size_t>(index)]).append("_").append(value);
-    return Md5Digest().Hex(text, out);
+    return Digest::Hex(DigestKind::Md5, text, out);
 }
 
 // Value texts. Buffers are large enough for any int and for any float's text.
@@ -313,9 +272,7 @@ void EncryptedPrefs::DeleteKey(std::string_view key) {
 }
 
 std::string EncryptedPrefs::Md5(std::string_view strToEncrypt) {
-    char hex[32];
-    if (!Md5Digest().Hex(strToEncrypt, hex)) return {};
-    return std::string(hex, sizeof hex);
+    return Digest::Hex(DigestKind::Md5, strToEncrypt);
 }
 
 void EncryptedPrefs::SaveEncryption(std::string_view key, std::string_view type, std::string_view value) {

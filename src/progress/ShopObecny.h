@@ -19,7 +19,7 @@
 
 #include <glm/glm.hpp>
 
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"

@@ -25,20 +25,6 @@ using Json = nlohmann::json;
 
 constexpr int kNoticeSortingOrder = 20000;  // above the game's interface, below the service views
 
-std::string ReadObject(const std::filesystem::path& file, Json& out) {
-    switch (ReadJsonObject(file, out).status) {
-        case JsonFileRead::Status::Ok:
-            return {};
-        case JsonFileRead::Status::Unreadable:
-            return fmt::format("{}: cannot be read", file.string());
-        case JsonFileRead::Status::NotJson:
-            return fmt::format("{}: not valid JSON", file.string());
-        case JsonFileRead::Status::NotObject:
-            break;
-    }
-    return fmt::format("{}: expected an object", file.string());
-}
-
 // Reads an optional text field; "" when read or absent, else the fault.
 std::string Text(const Json& o, const char* field, std::string& out, const std::string& where) {
     const auto it = o.find(field);
@@ -82,7 +68,7 @@ void Hide(SceneObject& o) {
 
 std::string LoadAchievements(const std::filesystem::path& file, AchievementsData& out) {
     Json root;
-    if (std::string e = ReadObject(file, root); !e.empty()) return e;
+    if (std::string e = ReadJsonObjectOrError(file, root); !e.empty()) return e;
     const std::string where = file.string();
     if (const auto notice = root.find("notice"); notice != root.end()) {
         if (!notice->is_object()) return where + ": \"notice\" must be an object";
@@ -110,7 +96,7 @@ std::string LoadAchievements(const std::filesystem::path& file, AchievementsData
 
 std::string LoadLeaderboards(const std::filesystem::path& file, LeaderboardsData& out) {
     Json root;
-    if (std::string e = ReadObject(file, root); !e.empty()) return e;
+    if (std::string e = ReadJsonObjectOrError(file, root); !e.empty()) return e;
     const std::string where = file.string();
     if (const auto android = root.find("android"); android != root.end()) {
         if (!android->is_object()) return where + ": \"android\" must be an object";

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,78 @@ Table BuiltTable() {
     return ReadBuiltTable(ReadFile(RIDGELINE_LAYERS_FILE));
 }
 
+// The string literals of a C++ source, each with the line it starts on: comments and character literals
+// are passed over, escapes kept as written, raw strings read to their closing delimiter.
+std::vector<std::pair<int, std::string>> StringLiterals(const std::string& text) {
+    std::vector<std::pair<int, std::string>> out;
+    const auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    int line = 1;
+    std::size_t i = 0;
+    const auto skipTo = [&](const std::string& end) {
+        const std::size_t at = text.find(end, i);
+        const std::size_t stop = at == std::string::npos ? text.size() : at + end.size();
+        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                            text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+        const std::string body = text.substr(i, (at == std::string::npos ? text.size() : at) - i);
+        i = stop;
+        return body;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        const char prev = i > 0 ? text[i - 1] : ' ';
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (text.compare(i, 2, "//") == 0) {
+            i += 2;
+            skipTo("\n");
+        } else if (text.compare(i, 2, "/*") == 0) {
+            i += 2;
+            skipTo("*/");
+        } else if (c == 'R' && i + 1 < text.size() && text[i + 1] == '"' &&
+                   (!ident(prev) || prev == 'L' || prev == 'u' || prev == 'U' || prev == '8')) {
+            const std::size_t open = text.find('(', i + 2);
+            if (open == std::string::npos) break;
+            const std::string delimiter = ")" + text.substr(i + 2, open - i - 2) + "\"";
+            const int at = line;
+            i = open + 1;
+            out.emplace_back(at, skipTo(delimiter));
+        } else if (c == '"' || (c == '\'' && !std::isdigit(static_cast<unsigned char>(prev)))) {
+            std::string body;
+            for (++i; i < text.size() && text[i] != c && text[i] != '\n'; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size()) body += text[i++];
+                body += text[i];
+            }
+            ++i;
+            if (c == '"') out.emplace_back(line, body);
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Every text of the engine's sources (src/platform) that names the game, as "file:line: "text"".
+std::vector<std::string> GameNamesInEngineTexts(const fs::path& src, const std::string& game) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(src / "platform")) {
+        const auto ext = e.path().extension();
+        if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> out;
+    for (const fs::path& file : files)
+        for (const auto& [line, literal] : StringLiterals(ReadFile(file))) {
+            std::string lower = literal;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            if (lower.find(game) != std::string::npos)
+                out.push_back(file.lexically_relative(src).generic_string() + ":" + std::to_string(line) +
+                              ": \"" + literal + "\"");
+        }
+    return out;
+}
+
 // A small tree to show the checker at work.
 struct ProbeTree {
     fs::path root = fs::temp_directory_path() / ("ridgeline-layering-" + std::to_string(getpid()));
@@ -247,6 +320,34 @@ TEST(Layering, IncludesInSourceKeepToTheTable) {
     EXPECT_EQ(TableProblems(t), std::vector<std::string>{});
     const auto v = Violations(kSource / "src", t);
     EXPECT_TRUE(v.empty()) << "includes that cross the layers the wrong way:\n" << Lines(v);
+}
+
+// The engine carries no word of the game: the app hands it the game's name, data folder and options,
+// so no text of the engine names the game (comments may, and so may the build's macros).
+TEST(Layering, EngineTextsNeverNameTheGame) {
+    const auto found = GameNamesInEngineTexts(kSource / "src", "ridgeline");
+    EXPECT_TRUE(found.empty()) << "engine texts that name the game (the app's AppInfo names it):\n"
+                               << Lines(found);
+}
+
+TEST(Layering, EngineTextsAreReadAsWritten) {
+    const std::string source =
+        "// Ridgeline in a comment\n"
+        "#ifdef RIDGELINE_ASSERT\n"
+        "const char* a = \"in use by another Ridgeline\"; /* \"Ridgeline\"\n still a comment */\n"
+        "const char b = '\"'; int n = 1'000; auto c = U'x';\n"
+        "const char* d = \"http://x \\\" y\";  // \"not a text\"\n"
+        "const char* e = R\"(line one\nRIDGELINE)\" \"after\";\n";
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3, "in use by another Ridgeline"}, {6, "http://x \\\" y"}, {7, "line one\nRIDGELINE"}, {8, "after"}};
+    EXPECT_EQ(StringLiterals(source), expected);
+
+    ProbeTree tree;
+    tree.Write("platform/core/Name.cpp", source);
+    tree.Write("content/Game.cpp", "const char* name = \"Ridgeline\";\n");
+    EXPECT_EQ(GameNamesInEngineTexts(tree.root, "ridgeline"),
+              (std::vector<std::string>{"platform/core/Name.cpp:3: \"in use by another Ridgeline\"",
+                                        "platform/core/Name.cpp:7: \"line one\nRIDGELINE\""}));
 }
 
 TEST(Layering, ReadmeShowsTheTableTheBuildIsMadeFrom) {

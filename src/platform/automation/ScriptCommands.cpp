@@ -289,28 +289,6 @@ ScriptResult RunSlider(const ScriptGame& g, const Command& c) {
     return {};
 }
 
-// ---- aim-at enemy N head|body|arm|leg
-
-void ParseAimAt(const ScriptLine& p, Command& c) {
-    p.Count(3, 3);
-    if (p.Arg(0) != "enemy") p.Fail("expected \"enemy\", not " + Quote(p.Arg(0)));
-    c.kind = CommandKind::AimAt;
-    c.count = p.Whole(1, "N", 0, 1000000);
-    const std::string& zone = p.Arg(2);
-    if (zone != "head" && zone != "body" && zone != "arm" && zone != "leg")
-        p.Fail("the zone must be head, body, arm or leg, not " + Quote(zone));
-    c.text = zone;
-}
-ScriptResult RunAimAt(const ScriptGame& g, const Command& c) {
-    const std::string what = "aim-at enemy " + std::to_string(c.count) + " " + c.text;
-    if (!g.hooks().aimAt) return ScriptResult::Fail(1, what + ": no mission with enemies is running");
-    std::string error;
-    if (!g.hooks().aimAt(static_cast<int>(c.count), c.text, error))
-        return ScriptResult::Fail(1, what + ": " + (error.empty() ? "cannot aim there" : error));
-    g.NoteForRecording(c);  // the view turned before this frame
-    return g.Step(kFrame);
-}
-
 // ---- clock +S, clock -S, clock at UNIX: the wall clock, from 1970 to 3000
 
 void ParseClock(const ScriptLine& p, Command& c) {
@@ -618,7 +596,7 @@ ScriptResult RunQuit(const ScriptGame&, const Command&) {
     return ScriptResult::Stop();
 }
 
-// The commands in the order of the README's table.
+// The engine's commands in the order of the README's table.
 const ScriptCommand kCommands[] = {
     {"frames", "frames N [S]", true, ParseFrames, RunFrames, nullptr},
     {"wait", "wait S", true, ParseWait, RunWait, nullptr},
@@ -628,7 +606,6 @@ const ScriptCommand kCommands[] = {
     {"drag", "drag DX DY S [X Y]", true, ParseDrag, RunDrag, nullptr},
     {"key", "key NAME", true, ParseKey, RunKey, nullptr},
     {"slider", "slider PATH V", true, ParseSlider, RunSlider, nullptr},
-    {"aim-at", "aim-at enemy N head|body|arm|leg", true, ParseAimAt, RunAimAt, nullptr},
     {"clock", "clock +S, clock -S, clock at UNIX", false, ParseClock, RunClock, nullptr},
     {"screen", "screen W H", false, ParseScreen, RunScreen, nullptr},
     {"pref", "pref set int|float|string KEY VALUE, pref get KEY", false, ParsePref, RunPref, nullptr},
@@ -767,8 +744,10 @@ void ScriptLine::Fail(const std::string& what) const {
 
 // ---- the table
 
-const ScriptCommand* FindScriptCommand(std::string_view name) {
+const ScriptCommand* FindScriptCommand(std::string_view name, std::span<const ScriptCommand> extra) {
     for (const ScriptCommand& c : kCommands)
+        if (c.name == name) return &c;
+    for (const ScriptCommand& c : extra)
         if (c.name == name) return &c;
     return nullptr;
 }

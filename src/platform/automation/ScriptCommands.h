@@ -1,7 +1,8 @@
 #pragma once
 // The commands of the automation scripts, one entry each: the word that names it, its usage, how a line
 // of it is read (its arguments and the ranges of its numbers) and what it does when it runs. The parser
-// and the runner know no command by name; they look each one up here.
+// and the runner know no command by name; they look each one up here, among the engine's own and those
+// the program adds for its game (ScriptRunnerHooks::commands), which are read and run the same way.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -100,14 +101,17 @@ struct ScriptCommand {
     // Runs once the game has started; the commands that do not (store, clock, screen, raw input, quit,
     // expect-log) set things up before it starts.
     bool needsGame = true;
-    void (*parse)(const ScriptLine& line, Command& c) = nullptr;
-    ScriptResult (*run)(const ScriptGame& game, const Command& c) = nullptr;
-    // What this program lacks for the command, found before the first frame; "" when nothing.
-    std::string (*lacks)(const ScriptRunnerHooks& hooks) = nullptr;
+    std::function<void(const ScriptLine& line, Command& c)> parse;
+    std::function<ScriptResult(const ScriptGame& game, const Command& c)> run;
+    // What this program lacks for the command, found before the first frame; "" when nothing. Empty:
+    // it lacks nothing.
+    std::function<std::string(const ScriptRunnerHooks& hooks)> lacks;
 };
 
-// Every command, by name; nullptr for an unknown word.
-const ScriptCommand* FindScriptCommand(std::string_view name);
+// A command by name: the engine's own, else one of `extra` (the program's); nullptr for an unknown word.
+// A program's command of an engine command's name is never found.
+const ScriptCommand* FindScriptCommand(std::string_view name, std::span<const ScriptCommand> extra = {});
+// The engine's own commands.
 std::span<const ScriptCommand> ScriptCommands();
 
 }  // namespace rl

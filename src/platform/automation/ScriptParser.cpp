@@ -11,9 +11,10 @@ constexpr std::string_view kKeyNames[] = {"escape", "space", "enter", "left", "r
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 
 // The command closest to a misspelt word; of equally close ones the first in alphabetical order.
-std::string NearestCommand(std::string_view word) {
+std::string NearestCommand(std::string_view word, std::span<const ScriptCommand> extra) {
     std::vector<std::string_view> names;
     for (const ScriptCommand& command : ScriptCommands()) names.push_back(command.name);
+    for (const ScriptCommand& command : extra) names.push_back(command.name);
     std::sort(names.begin(), names.end());
     std::string best;
     std::size_t bestDistance = 3;  // suggest only close misspellings
@@ -83,7 +84,7 @@ bool ScriptParser::Split(std::string_view line, std::vector<std::string>& args, 
     }
 }
 
-Script ScriptParser::Parse(std::string_view text) {
+Script ScriptParser::Parse(std::string_view text, std::span<const ScriptCommand> extra) {
     Script script;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark
     int lineNo = 0;
@@ -120,9 +121,9 @@ Script ScriptParser::Parse(std::string_view text) {
             name = args.front();
             args.erase(args.begin());
         }
-        const ScriptCommand* command = FindScriptCommand(name);
+        const ScriptCommand* command = FindScriptCommand(name, extra);
         if (!command) {
-            const std::string near = NearestCommand(name);
+            const std::string near = NearestCommand(name, extra);
             script.errors.push_back({lineNo, "unknown command \"" + name + "\"" +
                                                  (near.empty() ? "" : " (did you mean \"" + near + "\"?)")});
             continue;

@@ -5,10 +5,11 @@
 // separated by spaces or tabs; an argument with spaces goes in double quotes, where \" \\ and \n stand
 // for a quote, a backslash and a line break. Seconds and pixels are decimal numbers ("0.5", "-12").
 // The commands, their arguments and their meaning are listed in README.md ("Automation scripts"); each
-// is read and run by its entry in ScriptCommands.h. A number outside what its command can mean (the
-// limits below) makes the line bad.
+// is read and run by its entry in ScriptCommands.h (the engine's, or one the program adds). A number
+// outside what its command can mean (the limits below) makes the line bad.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,6 @@ enum class CommandKind {
     TouchUp,       // touch up ID X Y
     TouchCancel,   // touch cancel ID
     Slider,        // slider PATH V
-    AimAt,         // aim-at enemy N head|body|arm|leg
     ClockShift,    // clock +S | clock -S
     ClockAt,       // clock at UNIX
     Screen,        // screen W H
@@ -51,6 +51,7 @@ enum class CommandKind {
     Memory,        // memory
     Screenshot,    // screenshot FILE
     Quit,          // quit
+    Program,       // one of the commands the program adds (ScriptRunnerHooks::commands)
 };
 
 enum class ValueType { Int, Float, String };
@@ -64,11 +65,11 @@ struct Command {
     std::string name;    // the command word as written ("tap")
     std::string source;  // the line as written, without surrounding blanks
     ObjectPath path;     // PATH commands
-    std::string text;    // scene NAME, store KEY, FILE, expected TEXT, aim zone
+    std::string text;    // scene NAME, store KEY, FILE, expected TEXT; a word of a program's command
     std::string value;   // store VALUE as written
     ValueType type = ValueType::Int;
     double seconds = 0;              // frames S, wait S, timeouts, drag S, clock S / UNIX
-    std::int64_t count = 0;          // frames N, enemy N, touch ID, screen W, an int store VALUE
+    std::int64_t count = 0;          // frames N, touch ID, screen W, an int store VALUE; a program's N
     std::int64_t count2 = 0;         // screen H
     glm::vec2 delta{0};              // drag DX DY
     std::optional<glm::vec2> point;  // drag X Y, touch X Y
@@ -100,7 +101,9 @@ public:
     static constexpr double kMaxPixels = 100000;
     static constexpr double kMaxUnixSeconds = 32503680000;  // 3000-01-01T00:00:00Z
 
-    static Script Parse(std::string_view text);
+    // Reads a script of the engine's commands and the program's `extra` ones; the commands found point
+    // into `extra`, which must outlive the script.
+    static Script Parse(std::string_view text, std::span<const ScriptCommand> extra = {});
     // Splits one line into arguments (quotes and escapes resolved). Returns false with `error` set.
     static bool Split(std::string_view line, std::vector<std::string>& args, std::string& error);
     // Lower-case key names as scripts write them ("escape"); nullopt for an unknown name.

@@ -80,7 +80,7 @@ int ScriptRunner::RunFile(const std::string& path) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    return Run(ScriptParser::Parse(text.str()), path);
+    return Run(ScriptParser::Parse(text.str(), hooks_.commands), path);
 }
 
 int ScriptRunner::Run(const Script& script, std::string_view file) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/AppInfo.h"
+
 namespace rl {
 namespace {
 template <class T>
@@ -10,26 +12,51 @@ bool ParseNumber(const std::string& s, T& out) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), out);
     return res.ec == std::errc() && res.ptr == s.data() + s.size();
 }
+
+constexpr std::size_t kHelpColumn = 22;  // where the usage's texts begin, after "  "
+
+const CommandLineOption* FindOption(std::span<const CommandLineOption> options, std::string_view name) {
+    for (const CommandLineOption& o : options)
+        if (o.name == name) return &o;
+    return nullptr;
+}
 }  // namespace
 
-std::string CommandLine::Usage() {
-    return "usage: ridgeline [options]\n"
-           "  --headless            no window, no sound device: a fixed 1/60 s frame\n"
-           "  --fullscreen          start in full screen (window only)\n"
-           "  --size WxH            window size in pixels (default 1280x720)\n"
-           "  --frames N            run N frames, then quit\n"
-           "  --data-dir DIR        keep progress in DIR instead of $XDG_DATA_HOME/ridgeline\n"
-           "  --seed N              seed the game's random numbers\n"
-           "  --script FILE         drive the game from an automation script\n"
-           "  --record FILE         write every input of the game played as a script\n"
-           "  --screenshot FILE     save the last rendered frame as a PNG (window or offscreen)\n"
-           "  --device android|iphone   the device profile (default android)\n"
-           "  --mission NAME        start the named mission's level instead of the menu\n"
-           "  --log                 keep the log on even where the game switches it off\n"
-           "  --help                show this text\n";
+std::string CommandLine::Usage(std::span<const CommandLineOption> extra) {
+    const AppInfo& app = AppInfo::Get();
+    std::string usage = "usage: " + app.command + " [options]\n";
+    usage +=
+        "  --headless            no window, no sound device: a fixed 1/60 s frame\n"
+        "  --fullscreen          start in full screen (window only)\n"
+        "  --size WxH            window size in pixels (default 1280x720)\n"
+        "  --frames N            run N frames, then quit\n";
+    usage +=
+        "  --data-dir DIR        keep progress in DIR instead of $XDG_DATA_HOME/" + app.dataFolder + "\n";
+    usage +=
+        "  --seed N              seed the game's random numbers\n"
+        "  --script FILE         drive the game from an automation script\n"
+        "  --record FILE         write every input of the game played as a script\n"
+        "  --screenshot FILE     save the last rendered frame as a PNG (window or offscreen)\n"
+        "  --device android|iphone   the device profile (default android)\n";
+    for (const CommandLineOption& o : extra) {
+        const std::string spelt = o.value.empty() ? o.name : o.name + " " + o.value;
+        const std::size_t gap = spelt.size() < kHelpColumn ? kHelpColumn - spelt.size() : 1;
+        usage += "  " + spelt + std::string(gap, ' ') + o.help + "\n";
+    }
+    usage +=
+        "  --log                 keep the log on even where the game switches it off\n"
+        "  --help                show this text\n";
+    return usage;
 }
 
-CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<std::string> CommandLine::Extra(std::string_view name) const {
+    const auto it = extra.find(name);
+    if (it == extra.end()) return std::nullopt;
+    return it->second;
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error,
+                               std::span<const CommandLineOption> extra) {
     CommandLine c;
     bool sizeGiven = false;
     error.clear();
@@ -92,10 +119,6 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 return c;
             }
             c.device = *v;
-        } else if (a == "--mission") {
-            auto v = value("a mission name");
-            if (!v) return c;
-            c.mission = *v;
         } else if (a == "--size") {
             auto v = value("WIDTHxHEIGHT");
             if (!v) return c;
@@ -109,6 +132,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             c.width = w;
             c.height = h;
             sizeGiven = true;
+        } else if (const CommandLineOption* o = FindOption(extra, a)) {
+            if (o->value.empty()) {
+                c.extra[o->name] = "";
+            } else {
+                auto v = value(o->needs.c_str());
+                if (!v) return c;
+                c.extra[o->name] = *v;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return c;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/AppInfo.h"
+
 #if !defined(RIDGELINE_BUILD_TREE) || !defined(RIDGELINE_SOURCE_DATA) || !defined(RIDGELINE_INSTALLED_DATA)
 #error "the build defines where the data is (src/CMakeLists.txt)"
 #endif
@@ -33,7 +35,9 @@ std::filesystem::path ContentFolder::Path() {
     if (g_override) return *g_override;
     std::error_code ec;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return Find(std::getenv("RIDGELINE_DATA"), ec ? std::filesystem::path() : executable);
+    const std::string& variable = AppInfo::Get().dataVariable;
+    return Find(variable.empty() ? nullptr : std::getenv(variable.c_str()),
+                ec ? std::filesystem::path() : executable);
 }
 
 void ContentFolder::SetOverride(std::filesystem::path dir) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the designer data (data/) is read from, the first that applies:
 // - the override (tests);
-// - $RIDGELINE_DATA, when set and not empty;
+// - the environment variable the app names (AppInfo::dataVariable), when set and not empty;
 // - for a program inside the build tree it was built in (the game, the tests, the benchmarks), the
 //   data/ folder of the source tree it was built from;
 // - else the folder the install lays out beside the executable (the build says where, relative to the
@@ -15,7 +15,7 @@ public:
     static std::filesystem::path Path();
     static void SetOverride(std::filesystem::path dir);  // tests
 
-    // The rule of Path() without the override: `env` is $RIDGELINE_DATA (nullptr when unset),
+    // The rule of Path() without the override: `env` is that variable's value (nullptr when unset),
     // `executable` the running program's file ("" when unknown).
     static std::filesystem::path Find(const char* env, const std::filesystem::path& executable);
 };

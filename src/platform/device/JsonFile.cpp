@@ -22,4 +22,18 @@ JsonFileRead ReadJsonObject(const std::filesystem::path& file, nlohmann::json& o
     return {JsonFileRead::Status::Ok, {}};
 }
 
+std::string ReadJsonObjectOrError(const std::filesystem::path& file, nlohmann::json& out) {
+    switch (ReadJsonObject(file, out).status) {
+        case JsonFileRead::Status::Ok:
+            return {};
+        case JsonFileRead::Status::Unreadable:
+            return file.string() + ": cannot be read";
+        case JsonFileRead::Status::NotJson:
+            return file.string() + ": not valid JSON";
+        case JsonFileRead::Status::NotObject:
+            break;
+    }
+    return file.string() + ": expected an object";
+}
+
 }  // namespace rl

@@ -23,4 +23,8 @@ struct JsonFileRead {
 
 JsonFileRead ReadJsonObject(const std::filesystem::path& file, nlohmann::json& out);
 
+// The same read, said in one line that names the file: "" when the object was read, else "FILE: cannot
+// be read", "FILE: not valid JSON" or "FILE: expected an object".
+std::string ReadJsonObjectOrError(const std::filesystem::path& file, nlohmann::json& out);
+
 }  // namespace rl

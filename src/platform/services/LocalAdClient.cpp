@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
@@ -32,6 +33,15 @@ std::string_view KindName(AdKind kind) {
             return "rewarded video";
     }
     return "advert";
+}
+
+// The stand-in's first lines: the program's name in capitals, then what it stands in for.
+std::string StandInHeadline(AdKind kind, std::string_view placement) {
+    std::string name = AppInfo::Get().name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return fmt::format("{}A stand-in for a {} ({})", name.empty() ? "" : name + "\n\n", KindName(kind),
+                       placement);
 }
 
 }  // namespace
@@ -243,7 +253,7 @@ void LocalAdClient::Show(AdKind kind, const std::string& placement) {
     overlay.body->alignment = TextAnchor::MiddleCenter;
     overlay.body->fontSize = 52;
     auto* standIn = overlay.root->AddComponent<AdStandIn>();
-    standIn->headline = fmt::format("RIDGELINE\n\nA stand-in for a {} ({})", KindName(kind), placement);
+    standIn->headline = StandInHeadline(kind, placement);
     standIn->duration = DurationOf(kind);
     standIn->closableFromStart = kind != AdKind::RewardedVideo;
     standIn->rewarded = kind == AdKind::RewardedVideo;

@@ -81,20 +81,6 @@ bool SetAside(const fs::path& file, std::string& error) {
     return true;
 }
 
-std::string ReadJson(const fs::path& file, Json& out) {
-    switch (ReadJsonObject(file, out).status) {
-        case JsonFileRead::Status::Ok:
-            return {};
-        case JsonFileRead::Status::Unreadable:
-            return fmt::format("{}: cannot be read", file.string());
-        case JsonFileRead::Status::NotJson:
-            return fmt::format("{}: not valid JSON", file.string());
-        case JsonFileRead::Status::NotObject:
-            break;
-    }
-    return fmt::format("{}: expected an object", file.string());
-}
-
 // The "androidID" and "appleID" of an entry, those that are set.
 std::vector<std::string> Ids(const Json& entry) {
     std::vector<std::string> ids;
@@ -129,7 +115,7 @@ std::string Grouped(std::int64_t value) {
 
 std::string LocalGameService::Settings::Load(const fs::path& file, Settings& out) {
     Json root;
-    if (std::string error = ReadJson(file, root); !error.empty()) return error;
+    if (std::string error = ReadJsonObjectOrError(file, root); !error.empty()) return error;
     const auto it = root.find("services");
     if (it == root.end()) return {};
     const Json& s = *it;
@@ -158,7 +144,7 @@ std::string LocalGameService::Settings::Load(const fs::path& file, Settings& out
 std::string LocalGameService::Catalogue::Load(const fs::path& leaderboardsFile,
                                               const fs::path& achievementsFile, Catalogue& out) {
     Json boards;
-    if (std::string error = ReadJson(leaderboardsFile, boards); !error.empty()) return error;
+    if (std::string error = ReadJsonObjectOrError(leaderboardsFile, boards); !error.empty()) return error;
     const auto list = boards.find("leaderboards");
     if (list == boards.end() || !list->is_array())
         return fmt::format("{}: expected a \"leaderboards\" array", leaderboardsFile.string());
@@ -187,7 +173,8 @@ std::string LocalGameService::Catalogue::Load(const fs::path& leaderboardsFile,
     }
 
     Json achievements;
-    if (std::string error = ReadJson(achievementsFile, achievements); !error.empty()) return error;
+    if (std::string error = ReadJsonObjectOrError(achievementsFile, achievements); !error.empty())
+        return error;
     const auto alist = achievements.find("achievements");
     if (alist == achievements.end() || !alist->is_array())
         return fmt::format("{}: expected an \"achievements\" array", achievementsFile.string());

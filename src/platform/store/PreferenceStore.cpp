@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/store/MoveAside.h"
 
@@ -383,6 +384,7 @@ PreferenceStore::OpenResult Failure(std::string message) {
 PreferenceStore::OpenResult PreferenceStore::Open(const std::filesystem::path& folder) {
     Close();
     g_setAside.clear();
+    if (folder.empty()) return Failure("no data folder is named (the program names it at start-up)");
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
@@ -400,11 +402,11 @@ PreferenceStore::OpenResult PreferenceStore::Open(const std::filesystem::path& f
         const int err = errno;
         ::close(lockFd);
         if (err == EWOULDBLOCK) {
+            const std::string& program = AppInfo::Get().name;
             std::string message = fmt::format(
-                "the data folder {} is in use by another Ridgeline; close that one first, or choose another "
-                "folder "
+                "the data folder {} is in use by another {}; close that one first, or choose another folder "
                 "with --data-dir",
-                folder.string());
+                folder.string(), program.empty() ? "copy of this program" : program);
             return {OpenResult::Status::Locked, std::move(message), {}};
         }
         return Failure(fmt::format("cannot lock {}: {}", lockPath.string(), std::strerror(err)));

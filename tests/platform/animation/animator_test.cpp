@@ -202,3 +202,19 @@ TEST(AnimClip, DrivesTransformsAndInterfaceProperties) {
     EXPECT_EQ(rl::AnimPropertyName(rl::AnimProperty::ColorA), "color.a");
     EXPECT_FALSE(rl::ParseAnimProperty("position.w"));
 }
+
+TEST_F(AnimFixture, AnimAHeldLastFrameIsPutBackWhenSomethingElseMovesTheObject) {
+    animator->SetTrigger("OUT");
+    Step(90);  // "Out" holds its last frame, x = -10
+    EXPECT_NEAR(x(), -10, 1e-4f);
+    object->transform().SetLocalPosition({3, 0, 0});  // moved by other code
+    Step();
+    EXPECT_NEAR(x(), -10, 1e-4f) << "the animator's pose wins again";
+    // A parent moved: the local pose stays as the clip has it.
+    rl::SceneObject* parent = world.CreateObject("Parent");
+    object->transform().SetParent(&parent->transform(), false);
+    parent->transform().SetPosition({0, 5, 0});
+    Step();
+    EXPECT_NEAR(x(), -10, 1e-4f);
+    EXPECT_NEAR(object->transform().position().y, 5, 1e-4f);
+}

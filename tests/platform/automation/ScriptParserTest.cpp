@@ -1,11 +1,15 @@
 // Reading automation scripts: what each line becomes, and the exact message for each bad line.
 #include <gtest/gtest.h>
 
+#include "content/GameScriptCommands.h"
 #include "platform/automation/ScriptParser.h"
 
 namespace {
 using rl::CommandKind;
 using rl::ScriptParser;
+
+// The game's own commands (aim-at), registered as the game registers them.
+const std::vector<rl::ScriptCommand> kGameCommands = rl::GameScriptCommands();
 
 TEST(AutomationParser, ReadsCommandsWithTheirArguments) {
     const rl::Script s = ScriptParser::Parse(
@@ -26,7 +30,8 @@ TEST(AutomationParser, ReadsCommandsWithTheirArguments) {
         "aim-at enemy 0 head\n"
         "touch up 3 10.5 -2\n"
         "key-up f12\n"
-        "expect-text Label \"\"\n");
+        "expect-text Label \"\"\n",
+        kGameCommands);
     ASSERT_TRUE(s.errors.empty()) << s.errors.front().line << ": " << s.errors.front().message;
     ASSERT_EQ(s.commands.size(), 15u);
     const auto& c = s.commands;
@@ -154,7 +159,7 @@ TEST(AutomationParser, ReportsEveryBadLineWithItsMessage) {
         {"aim-at enemy 2000000 head", "aim-at: N must be at most 1000000, not \"2000000\""},
     };
     for (const Case& c : cases) {
-        const rl::Script s = ScriptParser::Parse(std::string("frames 1\n") + c.line + "\n");
+        const rl::Script s = ScriptParser::Parse(std::string("frames 1\n") + c.line + "\n", kGameCommands);
         ASSERT_EQ(s.errors.size(), 1u) << c.line;
         EXPECT_EQ(s.errors[0].line, 2) << c.line;
         EXPECT_EQ(s.errors[0].message, c.message) << c.line;
@@ -180,3 +185,30 @@ TEST(AutomationParser, CollectsAllErrorsOfAScript) {
 }
 
 }  // namespace
+
+TEST(AutomationParser, AProgramsCommandsAreReadBesideTheEngines) {
+    std::vector<rl::ScriptCommand> extra(2);
+    extra[0].name = "launch";
+    extra[0].usage = "launch N";
+    extra[0].parse = [](const rl::ScriptLine& p, rl::Command& c) {
+        p.Count(1, 1);
+        c.kind = CommandKind::Program;
+        c.count = p.Whole(0, "N", 1, 9);
+    };
+    extra[1] = extra[0];
+    extra[1].name = "tap";  // never replaces the engine's own
+
+    const rl::Script s = ScriptParser::Parse("launch 3\ntap Fight\nlaunc 2\nlaunch 10\n", extra);
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Program);
+    EXPECT_EQ(s.commands[0].command, &extra[0]);
+    EXPECT_EQ(s.commands[0].count, 3);
+    EXPECT_EQ(s.commands[1].kind, CommandKind::Tap);
+    ASSERT_EQ(s.errors.size(), 2u);
+    EXPECT_EQ(s.errors[0].message, "unknown command \"launc\" (did you mean \"launch\"?)");
+    EXPECT_EQ(s.errors[1].message, "launch: N must be at most 9, not \"10\"");
+
+    const rl::Script alone = ScriptParser::Parse("launch 3\n");
+    ASSERT_EQ(alone.errors.size(), 1u);
+    EXPECT_EQ(alone.errors[0].message, "unknown command \"launch\"");
+}

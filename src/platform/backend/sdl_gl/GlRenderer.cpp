@@ -248,6 +248,10 @@ struct GlRenderer::Impl {
     static void Drop(GLsync& fence);
     void Grade(const ColorGrading& g, const glm::ivec4& vp);
     void DrawUi(const UiDrawList& list, int width, int height, FrameStats& stats);
+    bool WarmUpNext(int width, int height);
+    int warmUpStep = 0;
+    bool warmingUp = true;
+    GLuint warmUpPicture = 0, warmUpGlyphs = 0;
 };
 
 namespace {
@@ -265,6 +269,43 @@ void SetupVertexLayout() {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
+}
+
+// The smaller levels of an image of `channels` bytes a pixel, down to 1 x 1, each pixel the average of
+// the 2 x 2 above it (a last odd row or column is left out), uploaded level by level: the chain the
+// driver would make, without the drawing it does for it (which a software rasterizer pays for with a
+// shader compiled at first use).
+void UploadMipmaps(int w, int h, const std::uint8_t* pixels, int channels, GLint internalFormat,
+                   GLenum format) {
+    const auto n = static_cast<std::size_t>(channels);
+    std::vector<std::uint8_t> above, below;
+    const std::uint8_t* src = pixels;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        below.resize(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * n);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const auto at = [&](int px, int py) {
+                    return src + (static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                                  static_cast<std::size_t>(px)) *
+                                     n;
+                };
+                const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                std::uint8_t* out = &below[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) +
+                                            static_cast<std::size_t>(x)) *
+                                           n];
+                for (std::size_t k = 0; k < n; ++k)
+                    out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, internalFormat, nw, nh, 0, format, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        src = above.data();
+        w = nw;
+        h = nh;
+    }
 }
 
 // `alpha`: `pixels` is one byte a pixel, the alpha of a white image (a glyph atlas), stored in a
@@ -290,7 +331,11 @@ GLuint MakeTexture(int w, int h, const std::uint8_t* pixels, bool linear, bool r
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST);
-    if (linear && mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (linear && mipmaps && pixels)
+        UploadMipmaps(w, h, pixels, alpha ? 1 : 4, static_cast<GLint>(internalFormat),
+                      alpha ? GL_RED : GL_RGBA);
+    else if (linear && mipmaps)
+        glGenerateMipmap(GL_TEXTURE_2D);
     return t;
 }
 }  // namespace
@@ -423,6 +468,9 @@ void GlRenderer::Impl::Shutdown() {
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &dot);
+    for (GLuint* t : {&warmUpPicture, &warmUpGlyphs})
+        if (*t) glDeleteTextures(1, t);
+    warmUpPicture = warmUpGlyphs = 0;
     for (MeshProgram& p : programs) {
         if (p.id) glDeleteProgram(p.id);
         p = {};
@@ -1024,6 +1072,136 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int width, int height, Fra
     glDepthMask(GL_TRUE);
 }
 
+// The warm-up: every program the renderer has draws one pixel, in each way a frame draws with it, into
+// the image it draws into (the 3D image, the window), before the frame draws over it. A driver that
+// makes a program's code for each use at its first draw (a software rasterizer compiles one for each,
+// tens of milliseconds) makes it here, one use a frame from the second frame on (in the menu, where a
+// few milliseconds more go unnoticed), and not in the middle of a mission, at the first thermal image
+// or at the first guided bullet. Returns false once every use has been drawn.
+bool GlRenderer::Impl::WarmUpNext(int width, int height) {
+    constexpr int kMeshUses = 8 * 3;  // each mesh program opaque, transparent and additive
+    constexpr int kSteps = kMeshUses + 1 + 2 + 3;
+    if (warmUpStep >= kSteps) return false;
+    const int step = warmUpStep++;
+    if (!warmUpPicture) {
+        // Pictures of the kinds the frame draws: colour with smaller levels, one channel (glyphs).
+        const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+        warmUpPicture = MakeTexture(4, 4, pixels.data(), true, false, true);
+        warmUpGlyphs = MakeTexture(4, 4, pixels.data(), true, false, true, GL_R8, true);
+    }
+    const std::uint32_t idx[3] = {0, 1, 2};
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    if (step < kMeshUses + 3) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, sceneW, sceneH);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (step < kMeshUses) {
+        const int variant = step / 3, use = step % 3;
+        const bool lit = variant & 4, textured = variant & 2, skinned = variant & 1;
+        if (MeshProgram* p = ProgramFor(lit, textured, skinned)) {
+            const Vertex v[3] = {{{-1, -1, 0}, {0, 0, -1}, {1, 1, 1, 1}, {0, 0}, 0},
+                                 {{3, -1, 0}, {0, 0, -1}, {1, 1, 1, 1}, {2, 0}, 0},
+                                 {{-1, 3, 0}, {0, 0, -1}, {1, 1, 1, 1}, {0, 2}, 0}};
+            const glm::mat4 identity(1);
+            const glm::mat3 identity3(1);
+            glBindVertexArray(stream.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+            glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+            if (skinned) glUniformMatrix4fv(p->bones, 1, GL_FALSE, glm::value_ptr(identity));
+            glBindTexture(GL_TEXTURE_2D, textured ? warmUpPicture : white);
+            const ShaderKind kind = use == 0   ? ShaderKind::Lit
+                                    : use == 1 ? ShaderKind::Transparent
+                                               : ShaderKind::Additive;
+            glUniform1i(p->mode, ModeOf(kind));
+            if (kind == ShaderKind::Lit) {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            } else {
+                glEnable(GL_BLEND);
+                if (kind == ShaderKind::Transparent)
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                glDepthMask(GL_FALSE);
+            }
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        }
+    } else if (step == kMeshUses) {  // the sky, behind everything
+        glUseProgram(sky);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDepthRange(1.0, 1.0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthRange(0.0, 1.0);
+        glDepthFunc(GL_LESS);
+    } else if (step < kMeshUses + 3) {  // colour grading (thermal vision): the copy read with a palette
+        const bool palette = step == kMeshUses + 2;
+        EnsureResolve();
+        // The copy out of the image is a draw of its own to a software rasterizer.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(grading);
+        glUniform1i(glGetUniformLocation(grading, "uScene"), 0);
+        glUniform1i(glGetUniformLocation(grading, "uPalette"), 1);
+        glUniform1i(glGetUniformLocation(grading, "uUsePalette"), palette ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, resolveTexture);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, palette ? warmUpPicture : white);
+        if (palette) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glActiveTexture(GL_TEXTURE0);
+    } else {  // the interface over the window: plain, a picture, glyphs
+        const int use = step - (kMeshUses + 3);
+        const UiVertex v[3] = {
+            {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(ui);
+        glUniform2f(glGetUniformLocation(ui, "uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
+        glUniform1i(glGetUniformLocation(ui, "uTexture"), 0);
+        glBindVertexArray(uiStream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiStream.vbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_2D, use == 0 ? white : use == 1 ? warmUpPicture : warmUpGlyphs);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    // The pixel as it was before, whatever the frame then draws there.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    current = nullptr;
+    if (warmUpStep < kSteps) return true;
+    glDeleteTextures(1, &warmUpPicture);
+    glDeleteTextures(1, &warmUpGlyphs);
+    warmUpPicture = warmUpGlyphs = 0;
+    return false;
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
@@ -1051,6 +1229,9 @@ void GlRenderer::AllowSoftwareMultisampling(bool allow) {
 bool GlRenderer::Init(std::string& error) {
     return impl_->Init(error);
 }
+bool GlRenderer::WarmUpNext(int width, int height) {
+    return impl_->WarmUpNext(std::max(width, 1), std::max(height, 1));
+}
 void GlRenderer::Shutdown() {
     impl_->Shutdown();
 }
@@ -1062,6 +1243,9 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     width = std::max(width, 1);
     height = std::max(height, 1);
     m.EnsureScene(width, height);
+
+    // After the first frame, one use of the warm-up a frame (before this frame draws over its pixel).
+    if (m.frame > 1 && m.warmingUp) m.warmingUp = m.WarmUpNext(width, height);
 
     RenderSystem* rs = world ? world->FindSystem<RenderSystem>() : nullptr;
     std::vector<Camera*> cams;

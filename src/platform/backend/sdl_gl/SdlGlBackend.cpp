@@ -12,6 +12,7 @@
 #include "platform/backend/openal/OpenAlOutput.h"
 #include "platform/backend/sdl_gl/GlRenderer.h"
 #include "platform/backend/sdl_gl/KeepLibrariesLoaded.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -264,7 +265,7 @@ bool SdlGlBackend::Open(const CommandLine& options, std::string& error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window = SDL_CreateWindow("Ridgeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    m.window = SDL_CreateWindow(AppInfo::Get().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!m.window) return fail(std::string("SDL window: ") + SDL_GetError());
     m.context = SDL_GL_CreateContext(m.window);
@@ -284,6 +285,7 @@ bool SdlGlBackend::Open(const CommandLine& options, std::string& error) {
     m.RefreshSize();
 
     World& world = m.world;
+    world.System<UiSystem>().drawn = true;
     world.inputHook = [] { Input::BeginFrame(); };
     world.renderHook = [this] {
         impl_->Draw();
@@ -311,6 +313,7 @@ void SdlGlBackend::Close() {
     if (m.window) {
         m.world.renderHook = nullptr;
         m.world.inputHook = nullptr;
+        if (UiSystem* ui = m.world.FindSystem<UiSystem>()) ui->drawn = false;
         Application::SetLinkOpener({});
         Display::SetSize(m.displayBefore.x, m.displayBefore.y);
     }
