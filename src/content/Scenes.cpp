@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
+#include "progress/Pristupnost.h"
 #include "progress/PrvniSpusteni.h"
 #include "services/AchievmentyZasobnik.h"
 #include "services/AdsController.h"
@@ -31,6 +32,7 @@ std::vector<ObjectTemplate> Templates(const std::vector<MissionEntry>& missions)
 }
 
 void BuildInit(const GameData& data, const SceneOptions& options) {
+    Pristupnost::UplatniVelikostTextu();  // the player's text size, from the first screen on
     SceneObject* manager = CreateObject("MissionManager");
     manager->tag = std::string(MissionManager::kTag);
     auto* mm = manager->AddComponent<MissionManager>();

@@ -37,6 +37,10 @@ bool Pristupnost::VelkyText() {
     return Zapnuto(Keys::NastaveniText);
 }
 
+void Pristupnost::UplatniVelikostTextu() {
+    TextLabel::SetTextScale(VelkyText() ? kVelkyText : 1);
+}
+
 void Pristupnost::OnStart() {
     Nastav();
 }
@@ -58,6 +62,7 @@ void Pristupnost::PrepniPaletu() {
 
 void Pristupnost::PrepniVelikostTextu() {
     Prepni(Keys::NastaveniText);
+    UplatniVelikostTextu();
     Nastav();
 }
 

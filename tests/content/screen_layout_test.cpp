@@ -34,6 +34,7 @@
 #include "progress/EncryptedPrefs.h"
 #include "progress/Menu.h"
 #include "progress/PridavaniPanel.h"
+#include "progress/Pristupnost.h"
 #include "progress/ShopObecny.h"
 #include "progress/ShopSpolecne.h"
 #include "support/LevelFixture.h"
@@ -330,107 +331,165 @@ protected:
             for (const rl::Transform* h : hints->transform().children())
                 EXPECT_FALSE(h->gameObject().activeInHierarchy()) << "the hint " << PathOf(h->gameObject());
     }
+
+    // The player's large text, as the options panel sets it.
+    static void UseLargeText() {
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniText, 1);
+        rl::Pristupnost::UplatniVelikostTextu();
+    }
+
+    // Every screen of the menu at every size.
+    void CheckMenuScreens(bool large) {
+        for (const Size size : kSizes) {
+            Restart();
+            if (large) UseLargeText();
+            // A player with large balances, some health to regain and the free gold still a day away, so
+            // that the widest texts show.
+            rl::EncryptedPrefs::SetInt(rl::Keys::MenaNormalni, 99999);
+            rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 9999);
+            rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 42);
+            rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty2, 57);
+            rl::EncryptedPrefs::SetString(rl::Keys::FreeGold, std::to_string(rl::Clock::UnixNow() + 86399));
+            OpenMenu(size);
+            rl::Menu& menu = *rl::Menu::Instance();
+            CheckScreen("main panel",
+                        {"textMenaNormalni", "ikonaMenaGold", "textFreeGold", "textCasHlavniho"});
+
+            Click("Canvas/hlavniPanel/Fight");
+            CheckScreen("upgrade panel");
+            // Every item's purchase panel, open over the upgrade panel.
+            for (rl::ShopObecny* item : world_->FindObjectsOfType<rl::ShopObecny>()) {
+                item->ZobrazPridavaniPanelu(true);
+                StepSeconds(0.3f);
+                ASSERT_TRUE(item->pridavaniPanel) << item->gameObject().name << " opened no panel";
+                CheckScreen("purchase panel of " + item->gameObject().name,
+                            {"panelKupovani/textPopisek", "panelKupovani/ikonka"});
+                item->ZobrazPridavaniPanelu(false);
+                StepSeconds(0.5f);
+            }
+            for (const std::string_view text :
+                 {rl::shop::kKupZbran, rl::shop::kNeniHotovo, rl::shop::kMaloPenez}) {
+                rl::GUIDialog::Instance()->ZobrazDialog(text);
+                Step();
+                CheckScreen("message " + std::string(text), {"okno/dialogText"});
+            }
+            StepSeconds(3);
+
+            Click("Canvas/upgradePanel/Zbrane");
+            CheckScreen("weapons panel", {"KartaZbrane0/ikonka", "KartaZbrane1/cena", "koupeni/ikona"});
+            Click("Canvas/shopSpodniLista/Zpet");
+            Click("Canvas/upgradePanel/ShopZbran/chooseMissionButton");
+            Step();
+            CheckScreen("mission cards",
+                        {"MissionCard0/obrazekMise", "MissionCard2/textPopis", "imageNormal/ikona"});
+            // The longest description a mission can have, on every card.
+            for (rl::MissionPlay* card : world_->FindObjectsOfType<rl::MissionPlay>())
+                card->textPopis->text = "Kill only enemy OFFICER in time with wind";
+            CheckScreen("mission cards with long descriptions");
+            // Too little health to play: the message with its coloured number.
+            rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 5);
+            Click("Canvas/misePanel/MissionCard0/PustMisi");
+            CheckScreen("message: not enough health", {"okno/dialogText"});
+            StepSeconds(3);
+
+            menu.misePanel->SetActive(false);
+            menu.optionsPanel->SetActive(true);
+            Step();
+            CheckScreen("options");
+            menu.optionsPanel->SetActive(false);
+            menu.loadingPanel->SetActive(true);
+            Step();
+            CheckScreen("loading");
+        }
+    }
+
+    void CheckLevelScreens(bool large) {
+        // A mission with a time limit, wind and an officer to find: the most the HUD shows at once.
+        for (const Size size : kSizes) {
+            Restart();
+            if (large) UseLargeText();
+            OpenMission(size, DataMission("Mise 05"));
+            auto* ui = player().GetComponent<rl::IngameUI>();
+            ASSERT_NE(ui, nullptr);
+            SCOPED_TRACE(objectiveText());
+            // A headshot in a long streak, while the rifle reloads.
+            auto* ovladani = player().GetComponent<rl::Ovladani>();
+            ovladani->guiZasahIkonka->ZobrazIkonkuZasahu(rl::GUIZasahIkonka::TypZasahIkonka::Lebka,
+                                                         "HEADSHOT", 150);
+            ovladani->guiZasahIkonka->spodniText->text = "12 KILLS IN LINE";
+            ovladani->nabijeniPanel->SetActive(true);
+            StepSeconds(0.3f);
+            CheckScreen("HUD",
+                        {"ukolMiseText", "guiZasahIkonka/lebkaIkonka", "guiZasahIkonka/spodniText",
+                         "vitrPanel/vitrSipkaText", "nabijeniPanel/Popisek", "SpustLeteckyUtok/Ikona"});
+            ovladani->nabijeniPanel->SetActive(false);
+
+            ui->Pauza();
+            Step();
+            CheckScreen("pause");
+            ui->Pauza();
+            Step();
+
+            engine().KonecHry(true);
+            StepSeconds(3);
+            ASSERT_TRUE(ui->misePanel->activeSelf());
+            CheckScreen("mission complete",
+                        {"miseUspesny", "misePopisek", "miseTotal0/Ikona", "imageObtiznost"});
+            ui->Continue();
+            StepSeconds(0.5f);
+            ASSERT_TRUE(ui->miseNovaPanel->activeSelf());
+            CheckScreen("next mission",
+                        {"MissionCard/textPopis", "MissionCard/obrazekMise", "PustMisi/Popisek"});
+            ui->miseNovaPanel->SetActive(false);
+            ui->loadingPanel->SetActive(true);
+            Step();
+            CheckScreen("loading");
+        }
+    }
 };
 
 TEST_F(ScreenLayout, MenuScreens) {
-    for (const Size size : kSizes) {
-        Restart();
-        // A player with large balances, some health to regain and the free gold still a day away, so
-        // that the widest texts show.
-        rl::EncryptedPrefs::SetInt(rl::Keys::MenaNormalni, 99999);
-        rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 9999);
-        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 42);
-        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty2, 57);
-        rl::EncryptedPrefs::SetString(rl::Keys::FreeGold, std::to_string(rl::Clock::UnixNow() + 86399));
-        OpenMenu(size);
-        rl::Menu& menu = *rl::Menu::Instance();
-        CheckScreen("main panel", {"textMenaNormalni", "ikonaMenaGold", "textFreeGold", "textCasHlavniho"});
-
-        Click("Canvas/hlavniPanel/Fight");
-        CheckScreen("upgrade panel");
-        // Every item's purchase panel, open over the upgrade panel.
-        for (rl::ShopObecny* item : world_->FindObjectsOfType<rl::ShopObecny>()) {
-            item->ZobrazPridavaniPanelu(true);
-            StepSeconds(0.3f);
-            ASSERT_TRUE(item->pridavaniPanel) << item->gameObject().name << " opened no panel";
-            CheckScreen("purchase panel of " + item->gameObject().name,
-                        {"panelKupovani/textPopisek", "panelKupovani/ikonka"});
-            item->ZobrazPridavaniPanelu(false);
-            StepSeconds(0.5f);
-        }
-        for (const std::string_view text :
-             {rl::shop::kKupZbran, rl::shop::kNeniHotovo, rl::shop::kMaloPenez}) {
-            rl::GUIDialog::Instance()->ZobrazDialog(text);
-            Step();
-            CheckScreen("message " + std::string(text), {"okno/dialogText"});
-        }
-        StepSeconds(3);
-
-        Click("Canvas/upgradePanel/Zbrane");
-        CheckScreen("weapons panel", {"KartaZbrane0/ikonka", "KartaZbrane1/cena", "koupeni/ikona"});
-        Click("Canvas/shopSpodniLista/Zpet");
-        Click("Canvas/upgradePanel/ShopZbran/chooseMissionButton");
-        Step();
-        CheckScreen("mission cards",
-                    {"MissionCard0/obrazekMise", "MissionCard2/textPopis", "imageNormal/ikona"});
-        // The longest description a mission can have, on every card.
-        for (rl::MissionPlay* card : world_->FindObjectsOfType<rl::MissionPlay>())
-            card->textPopis->text = "Kill only enemy OFFICER in time with wind";
-        CheckScreen("mission cards with long descriptions");
-        // Too little health to play: the message with its coloured number.
-        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 5);
-        Click("Canvas/misePanel/MissionCard0/PustMisi");
-        CheckScreen("message: not enough health", {"okno/dialogText"});
-        StepSeconds(3);
-
-        menu.misePanel->SetActive(false);
-        menu.optionsPanel->SetActive(true);
-        Step();
-        CheckScreen("options");
-        menu.optionsPanel->SetActive(false);
-        menu.loadingPanel->SetActive(true);
-        Step();
-        CheckScreen("loading");
-    }
+    CheckMenuScreens(false);
 }
 
 TEST_F(ScreenLayout, LevelScreens) {
-    // A mission with a time limit, wind and an officer to find: the most the HUD shows at once.
+    CheckLevelScreens(false);
+}
+
+// The player's large text: every screen as whole as at the normal size, and the texts with room to
+// grow larger by the whole step.
+TEST_F(ScreenLayout, LargeTextKeepsEveryScreenWhole) {
+    struct Reset {
+        ~Reset() { rl::TextLabel::SetTextScale(1); }
+    } reset;
+    CheckMenuScreens(true);
+    CheckLevelScreens(true);
+
+    const auto grown = [&](std::string_view path) {
+        rl::SceneObject* o = world_->Find(path);
+        if (!o || !o->GetComponent<rl::TextLabel>()) {
+            ADD_FAILURE() << "no label " << path;
+            return 0.0f;
+        }
+        rl::UiSystem::Get().Layout();
+        const rl::TextLabel& l = *o->GetComponent<rl::TextLabel>();
+        return l.ShownFontSize(l.rectTransform()->rect()) / l.fontSize;
+    };
     for (const Size size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         Restart();
+        UseLargeText();
         OpenMission(size, DataMission("Mise 05"));
-        auto* ui = player().GetComponent<rl::IngameUI>();
-        ASSERT_NE(ui, nullptr);
-        SCOPED_TRACE(objectiveText());
-        // A headshot in a long streak, while the rifle reloads.
-        auto* ovladani = player().GetComponent<rl::Ovladani>();
-        ovladani->guiZasahIkonka->ZobrazIkonkuZasahu(rl::GUIZasahIkonka::TypZasahIkonka::Lebka, "HEADSHOT",
-                                                     150);
-        ovladani->guiZasahIkonka->spodniText->text = "12 KILLS IN LINE";
-        ovladani->nabijeniPanel->SetActive(true);
-        StepSeconds(0.3f);
-        CheckScreen("HUD", {"ukolMiseText", "guiZasahIkonka/lebkaIkonka", "guiZasahIkonka/spodniText",
-                            "vitrPanel/vitrSipkaText", "nabijeniPanel/Popisek", "SpustLeteckyUtok/Ikona"});
-        ovladani->nabijeniPanel->SetActive(false);
-
-        ui->Pauza();
+        for (const char* label : {"ukolMiseText", "buttonZoom/Popisek", "VystrelNormalni/Popisek"})
+            EXPECT_FLOAT_EQ(grown(label), rl::Pristupnost::kVelkyText) << label;
+        Restart();
+        UseLargeText();
+        OpenMenu(size);
+        rl::Menu::Instance()->hlavniPanel->SetActive(false);
+        rl::Menu::Instance()->optionsPanel->SetActive(true);
         Step();
-        CheckScreen("pause");
-        ui->Pauza();
-        Step();
-
-        engine().KonecHry(true);
-        StepSeconds(3);
-        ASSERT_TRUE(ui->misePanel->activeSelf());
-        CheckScreen("mission complete", {"miseUspesny", "misePopisek", "miseTotal0/Ikona", "imageObtiznost"});
-        ui->Continue();
-        StepSeconds(0.5f);
-        ASSERT_TRUE(ui->miseNovaPanel->activeSelf());
-        CheckScreen("next mission", {"MissionCard/textPopis", "MissionCard/obrazekMise", "PustMisi/Popisek"});
-        ui->miseNovaPanel->SetActive(false);
-        ui->loadingPanel->SetActive(true);
-        Step();
-        CheckScreen("loading");
+        for (const char* label : {"Hudba", "PrepniVelikostTextu/Popisek"})
+            EXPECT_FLOAT_EQ(grown(label), rl::Pristupnost::kVelkyText) << label;
     }
 }
 
