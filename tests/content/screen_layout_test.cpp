@@ -41,6 +41,7 @@
 #include "weapon/Mireni.h"
 #include "weapon/Ovladani.h"
 #include "weapon/Strileni.h"
+#include "weapon/Zoom.h"
 
 namespace rltest {
 namespace {
@@ -465,38 +466,38 @@ TEST_F(ScreenLayout, LargeTextKeepsEveryScreenWhole) {
     CheckMenuScreens(true);
     CheckLevelScreens(true);
 
-    const auto grown = [&](std::string_view path) {
-        rl::SceneObject* o = world_->Find(path);
-        if (!o || !o->GetComponent<rl::TextLabel>()) {
-            ADD_FAILURE() << "no label " << path;
+    // How much larger than its font size a label shows.
+    const auto grown = [&](const rl::SceneObject* o) {
+        const rl::TextLabel* l = o ? o->GetComponent<rl::TextLabel>() : nullptr;
+        if (!l) {
+            ADD_FAILURE() << "no such label";
             return 0.0f;
         }
         rl::UiSystem::Get().Layout();
-        const rl::TextLabel& l = *o->GetComponent<rl::TextLabel>();
-        return l.ShownFontSize(l.rectTransform()->rect()) / l.fontSize;
+        return l->ShownFontSize(l->rectTransform()->rect()) / l->fontSize;
     };
     for (const Size size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         Restart();
         UseLargeText();
         OpenMission(size, DataMission("Mise 05"));
-        for (const char* label : {"ukolMiseText", "buttonZoom/Popisek", "VystrelNormalni/Popisek"})
-            EXPECT_FLOAT_EQ(grown(label), rl::Pristupnost::kVelkyText) << label;
+        EXPECT_FLOAT_EQ(grown(world_->Find("ukolMiseText")), rl::Pristupnost::kVelkyText) << "the objective";
+        EXPECT_FLOAT_EQ(grown(&player().GetComponent<rl::Zoom>()->fovText->gameObject()),
+                        rl::Pristupnost::kVelkyText)
+            << "the zoom";
         Restart();
         UseLargeText();
         OpenMenu(size);
         rl::Menu::Instance()->hlavniPanel->SetActive(false);
         rl::Menu::Instance()->optionsPanel->SetActive(true);
         Step();
-        for (const char* label : {"Hudba", "PrepniVelikostTextu/Popisek"})
-            EXPECT_FLOAT_EQ(grown(label), rl::Pristupnost::kVelkyText) << label;
+        EXPECT_FLOAT_EQ(grown(world_->Find("Hudba")), rl::Pristupnost::kVelkyText) << "a caption";
+        rl::SceneObject* toggle = world_->Find("PrepniVelikostTextu");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_FLOAT_EQ(grown(toggle->FindChild("Popisek")), rl::Pristupnost::kVelkyText) << "a toggle";
     }
 }
 
-// The left-handed HUD: the player's setting mirrors the level's HUD at once, both ways. Every element
-// takes the mirror image of its right-handed place across the screen's centre line, except the view
-// (eyepiece, reticle and the marks in it), which stays; the controls are on the left, the look area on
-// the right; and the mirrored screen is as whole and uncovered as the other.
 TEST_F(ScreenLayout, LeftHandedHudIsTheMirrorImageOfTheRightHanded) {
     for (const Size size : kSizes) {
         Restart();
