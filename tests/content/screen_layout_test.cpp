@@ -496,6 +496,14 @@ TEST_F(ScreenLayout, LargeTextKeepsEveryScreenWhole) {
         ASSERT_NE(toggle, nullptr);
         EXPECT_FLOAT_EQ(grown(toggle->FindChild("Popisek")), rl::Pristupnost::kVelkyText) << "a toggle";
     }
+
+    // The game started again: its first scene gives every label the stored size.
+    for (const int stored : {1, 0}) {
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniText, stored);
+        rl::TextLabel::SetTextScale(stored ? 1 : 2);
+        world_->LoadSceneNow("Init");
+        EXPECT_FLOAT_EQ(rl::TextLabel::TextScale(), stored ? rl::Pristupnost::kVelkyText : 1) << stored;
+    }
 }
 
 TEST_F(ScreenLayout, LeftHandedHudIsTheMirrorImageOfTheRightHanded) {
