@@ -64,7 +64,9 @@ std::optional<int> PrepareGame(const rl::CommandLine& cl, std::shared_ptr<const 
         std::fprintf(stderr, "ridgeline: %s\n", e.c_str());
         return 2;
     }
-    rl::GameDataLoad loaded = rl::LoadGameData(rl::ContentFolder::Path());
+    // The player's own missions sit beside the store; a fault in them never stops the start.
+    rl::GameDataLoad loaded =
+        rl::LoadGameData(rl::ContentFolder::Path(), rl::DataFolder::Path() / "missions.json");
     if (!loaded.ok()) {
         std::fprintf(stderr, "ridgeline: %s\n", loaded.error.c_str());
         return 2;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Icons.h"
+#include "content/PlayerMissions.h"
 #include "content/ScopeView.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
@@ -247,6 +248,7 @@ void BuildNextMission(SceneObject* hud, IngameUI& ui, const std::array<Mena, 3>&
     });
     ui::ShowPress(*pustButton);
     ui::AddLabel(*ui::MakeFill("Popisek", pust), "PLAY", 56, kPale, TextAnchor::MiddleCenter, true);
+    BuildPlayerMissionMark(*karta, *play, {0, 1}, {20, 8}, {940, 32});
     MakeButton("Back", box, {0, 0}, {50, 50}, {360, 130}, "BACK", &ui, &IngameUI::Back);
     panel->SetActive(false);
     ui.miseNovaPanel = panel;

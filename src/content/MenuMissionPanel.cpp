@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/MenuBuild.h"
+#include "content/PlayerMissions.h"
 #include "mission/MissionPlay.h"
 #include "progress/Menu.h"
 
@@ -55,6 +56,8 @@ SceneObject* BuildMissionPanel(SceneObject& canvas, Menu& menu) {
                 if (p) p->PustMisi();
             },
             kTlacitkoHlavni, 60);
+        // Along the card's top edge, clear of the picture: the player's own mission, by its name.
+        BuildPlayerMissionMark(*karta, *play, {0.5f, 1}, {0, 8}, {540, 32});
     }
     return mise;
 }

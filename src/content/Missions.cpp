@@ -13,6 +13,7 @@
 #include "mission/EnginePopisky.h"
 #include "mission/EngineZabijeniVrade.h"
 #include "platform/core/SceneObject.h"
+#include "progress/Keys.h"
 
 namespace rl {
 namespace {
@@ -111,12 +112,6 @@ data::FieldError CheckPlayable(const Engine& e, const Json& settings) {
     return {};
 }
 
-std::string MissionError(std::string_view label, std::string_view mission, std::string_view field,
-                         std::string_view problem) {
-    if (field.empty()) return fmt::format("{}: mission \"{}\": {}", label, mission, problem);
-    return fmt::format("{}: mission \"{}\": field \"{}\": {}", label, mission, field, problem);
-}
-
 // Reads one mission; returns "" or the message.
 std::string ReadMission(const Json& m, std::string_view list, std::size_t index, std::string_view label,
                         MissionEntry& out) {
@@ -166,6 +161,12 @@ std::string ReadMission(const Json& m, std::string_view list, std::size_t index,
 
 }  // namespace
 
+std::string MissionError(std::string_view label, std::string_view mission, std::string_view field,
+                         std::string_view problem) {
+    if (field.empty()) return fmt::format("{}: mission \"{}\": {}", label, mission, problem);
+    return fmt::format("{}: mission \"{}\": field \"{}\": {}", label, mission, field, problem);
+}
+
 MissionsLoad ParseMissions(std::string_view text, std::string_view label) {
     MissionsLoad result;
     Json root = Json::parse(text, nullptr, false);
@@ -213,6 +214,95 @@ MissionsLoad ParseMissions(std::string_view text, std::string_view label) {
     return result;
 }
 
+PlayerMissionsLoad ParsePlayerMissions(std::string_view text, std::string_view label,
+                                       const MissionRefusal& refuse) {
+    PlayerMissionsLoad result;
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        result.refused.push_back(fmt::format("{}: not valid JSON", label));
+        return result;
+    }
+    if (!root.is_object()) {
+        result.refused.push_back(fmt::format("{}: expected an object {{ \"mise\": [...] }}", label));
+        return result;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (key == "mise") continue;
+        if (key != "miseTutorialy") {
+            result.refused.push_back(fmt::format("{}: field \"{}\": unknown field", label, key));
+        } else if (!value.is_array()) {
+            result.refused.push_back(
+                fmt::format("{}: field \"miseTutorialy\": expected a list of missions", label));
+        } else if (!value.empty()) {
+            result.refused.push_back(fmt::format(
+                "{}: field \"miseTutorialy\": the training stays the game's own; put your missions in "
+                "\"mise\" (left out: {})",
+                label, value.size()));
+        }
+    }
+    if (!root.contains("mise")) {
+        result.refused.push_back(fmt::format("{}: field \"mise\": missing", label));
+        return result;
+    }
+    const Json& missions = root["mise"];
+    if (!missions.is_array()) {
+        result.refused.push_back(fmt::format("{}: field \"mise\": expected a list of missions", label));
+        return result;
+    }
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < missions.size(); ++i) {
+        MissionEntry entry;
+        std::string e = ReadMission(missions[i], "mise", i, label, entry);
+        if (e.empty() && names.count(entry.name))
+            e = MissionError(label, entry.name, "name", "used by another mission already");
+        // The mission's progress is stored under "vlastniMise_" + its name, and every stored value K has
+        // K + these endings beside it: a name with one of them would write over another mission's.
+        for (std::string_view ending : {Keys::EncryptionCheckSuffix, Keys::UsedKeySuffix})
+            if (e.empty() && entry.name.ends_with(ending))
+                e = MissionError(
+                    label, entry.name, "name",
+                    fmt::format("may not end in \"{}\", which the game keeps for itself", ending));
+        if (e.empty() && refuse) e = refuse(entry);
+        if (!e.empty()) {
+            result.refused.push_back(std::move(e));
+            continue;
+        }
+        names.insert(entry.name);
+        entry.vlastni = true;
+        result.mise.push_back(std::move(entry));
+    }
+    return result;
+}
+
+PlayerMissionsLoad LoadPlayerMissions(const std::filesystem::path& file, std::string_view label,
+                                      const MissionRefusal& refuse) {
+    PlayerMissionsLoad result;
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return result;
+    if (ec) {
+        result.refused.push_back(fmt::format("{}: cannot be read ({})", label, ec.message()));
+        return result;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        result.refused.push_back(fmt::format("{}: cannot be read: a folder is in its place", label));
+        return result;
+    }
+    // Only a plain file is read: a pipe or a device in its place would hold the start up.
+    if (status.type() != std::filesystem::file_type::regular) {
+        result.refused.push_back(fmt::format("{}: cannot be read: it is not a file", label));
+        return result;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        result.refused.push_back(fmt::format("{}: cannot be read", label));
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParsePlayerMissions(text.str(), label, refuse);
+}
+
 MissionsLoad LoadMissions(const std::filesystem::path& file, std::string_view label) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -229,7 +319,9 @@ ObjectTemplate MissionTemplate(const MissionEntry& mission) {
     auto m = std::make_shared<const MissionEntry>(mission);
     return ObjectTemplate{mission.name, [m](SceneObject& root) {
                               // Validated when loaded: applying cannot fail.
-                              data::ApplyFields(m->engine, EngineFields(), *root.AddComponent<Engine>());
+                              auto* engine = root.AddComponent<Engine>();
+                              data::ApplyFields(m->engine, EngineFields(), *engine);
+                              engine->vlastniMise = m->vlastni;
                               data::ApplyFields(m->engineEnemy, EngineEnemyFields(),
                                                 *root.AddComponent<EngineEnemy>());
                               root.AddComponent<EnginePopisky>();

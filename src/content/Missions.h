@@ -21,7 +21,13 @@
 // limit up to a day, a hit 0 to 100, the damage period 0.05 s and more), and mission data that cannot be
 // played (a target of no kind, a kill order with no kind or the same kind twice in a row, a time limit of no
 // time, a shortest wait longer than the longest) are errors that name the file, the mission and the field.
+//
+// The player's own missions.json (in the data folder, beside prefs.sqlite3) has the same form and the same
+// checks, but is forgiving: a mission that cannot be played is left out with its message and the others
+// load. It may leave out "miseTutorialy" (it adds normal missions only, so a list of tutorials there is
+// left out with a message), and its names must differ from the game's missions and from each other.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +43,7 @@ struct MissionEntry {
     nlohmann::json engine;               // validated settings of Engine
     nlohmann::json engineEnemy;          // of EngineEnemy
     nlohmann::json engineZabijeniVrade;  // of EngineZabijeniVrade (an empty object when left out)
+    bool vlastni = false;                // from the player's own missions.json
 };
 
 struct MissionsData {
@@ -54,8 +61,25 @@ struct MissionsLoad {
 MissionsLoad LoadMissions(const std::filesystem::path& file, std::string_view label);
 MissionsLoad ParseMissions(std::string_view text, std::string_view label);
 
+// The player's missions: the playable ones (marked `vlastni`) and a message for each one left out, or for
+// a fault of the file as a whole, in the order of the file. `refuse` gives the message for a mission the
+// rest of the game cannot take (its name is the game's, the level lacks what it names), or "".
+struct PlayerMissionsLoad {
+    std::vector<MissionEntry> mise;
+    std::vector<std::string> refused;
+};
+using MissionRefusal = std::function<std::string(const MissionEntry&)>;
+// A file that is not there is no fault: nothing loads and nothing is said.
+PlayerMissionsLoad LoadPlayerMissions(const std::filesystem::path& file, std::string_view label,
+                                      const MissionRefusal& refuse);
+PlayerMissionsLoad ParsePlayerMissions(std::string_view text, std::string_view label,
+                                       const MissionRefusal& refuse);
+// The message of a fault of one mission of a missions file.
+std::string MissionError(std::string_view label, std::string_view mission, std::string_view field,
+                         std::string_view problem);
+
 // The mission's template: an object named after the mission with Engine, EngineEnemy, EnginePopisky
-// and EngineZabijeniVrade carrying the mission's settings.
+// and EngineZabijeniVrade carrying the mission's settings; a player's mission has Engine.vlastniMise set.
 ObjectTemplate MissionTemplate(const MissionEntry& mission);
 
 }  // namespace rl

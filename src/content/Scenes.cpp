@@ -5,6 +5,7 @@
 #include "content/LevelScene.h"
 #include "content/MenuScene.h"
 #include "content/MissionShortcut.h"
+#include "content/PlayerMissions.h"
 #include "content/SoundBank.h"
 #include "content/StoreNotices.h"
 #include "foundation/AudioMaster.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
+#include "progress/HlaseniUkladani.h"
 #include "progress/Pristupnost.h"
 #include "progress/PrvniSpusteni.h"
 #include "services/AchievmentyZasobnik.h"
@@ -36,7 +38,10 @@ void BuildInit(const GameData& data, const SceneOptions& options) {
     SceneObject* manager = CreateObject("MissionManager");
     manager->tag = std::string(MissionManager::kTag);
     auto* mm = manager->AddComponent<MissionManager>();
+    // The player's own missions after the game's: every mission is told apart by its name, never by its
+    // place in the list, so adding or removing them moves nothing of the game's missions.
     mm->mise = Templates(data.missions.mise);
+    for (ObjectTemplate& t : Templates(data.playerMissions.mise)) mm->mise.push_back(std::move(t));
     mm->miseTutorialy = Templates(data.missions.miseTutorialy);
     auto* music = manager->AddComponent<SoundSource>();
     music->clip = SoundBank::Get("musicLoop");
@@ -51,7 +56,11 @@ void BuildInit(const GameData& data, const SceneOptions& options) {
     services::Apply(achievements, *zasobnik, SoundBank::Get);
     services::BuildAchievementNotice(*manager, *zasobnik);
 
-    BuildStoreNotices();
+    SceneObject* storeNotices = BuildStoreNotices();
+    for (const std::string& e : data.playerMissions.refused) Log::Warning("{}", e);
+    if (!data.playerMissions.mise.empty())
+        Log::Info("{}: {} of your missions added", data.playerMissions.file, data.playerMissions.mise.size());
+    BuildPlayerMissionsNotice(data.playerMissions, storeNotices->GetComponent<HlaseniUkladani>());
     CreateObject("AdsController")->AddComponent<AdsController>();
     CreateObject("GameCenterManager")->AddComponent<GameCenterManager>();
 

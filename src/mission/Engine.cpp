@@ -255,7 +255,10 @@ Engine::VysledekMise Engine::VyplatMisi(bool miseSplnena) {
     v.odmeny = {rewardNormal, rewardGold, rewardVrtulnik};
     if (miseSplnena) {
         for (std::size_t i = 0; i < v.celkem.size(); ++i) v.celkem[i] += v.odmeny[i];
-        if (manager) EncryptedPrefs::SetInt(Keys::MiseSplnena(manager->miseAktualni.name), 1);
+        if (manager)
+            EncryptedPrefs::SetInt(vlastniMise ? Keys::VlastniMiseSplnena(manager->miseAktualni.name)
+                                               : Keys::MiseSplnena(manager->miseAktualni.name),
+                                   1);
         EncryptedPrefs::SetInt(Keys::PocetSplnenychMisi,
                                EncryptedPrefs::GetInt(Keys::PocetSplnenychMisi) + 1);
     }

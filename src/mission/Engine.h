@@ -81,6 +81,10 @@ public:
     int rewardNormal = 0;         // normal currency paid on success
     int rewardGold = 0;           // gold paid on success when the extra reward holds
     int rewardVrtulnik = 0;       // support strikes given on success when the extra reward holds
+    // Set by the template, never by mission data: the mission is the player's own (missions.json in the
+    // data folder). Its completion is kept under a key of its own (Keys::VlastniMiseSplnena), so that no
+    // name a player gives can write another stored value.
+    bool vlastniMise = false;
 
     // ---- run-time state
     int poradiTypEnemy = 0;                            // index of the next due entry of typEnemyhoPoradi

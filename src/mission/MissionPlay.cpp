@@ -47,6 +47,7 @@ MissionPlay::Nahled MissionPlay::NahledMise(const ObjectTemplate& mise) {
         out.rewardNormal = engine->rewardNormal;
         out.rewardGold = engine->rewardGold;
         out.rewardVrtulnik = engine->rewardVrtulnik;
+        out.vlastni = engine->vlastniMise;
     }
     if (auto* popisky = root->GetComponent<EnginePopisky>()) out.popis = popisky->NastavSpravnyPopisek();
     return out;
@@ -92,6 +93,8 @@ void MissionPlay::HledejMisi(const std::vector<ObjectTemplate>& poleMisi) {
     odmena(nahled.rewardNormal, imageNormal, textRewardNormal);
     odmena(nahled.rewardGold, imageGold, textRewardGold);
     odmena(nahled.rewardVrtulnik, imageVrtulnik, textRewardVrtulnik);
+    Zobraz(vlastniMise, nahled.vlastni);
+    if (textVlastniMise) textVlastniMise->text = nahled.vlastni ? mise.name : "";
 
     vybranaMise = mise;
 }

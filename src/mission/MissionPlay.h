@@ -2,7 +2,8 @@
 // A mission card: on its first frame it draws a mission not yet offered since the level last opened,
 // decides whether the extra rewards hold this time, and shows the mission's description, rewards and a
 // picture. Its play button (PustMisi) starts the mission: from the menu's mission panel (the sniper must
-// have at least minimumZivotu health) or from the level's next-mission panel.
+// have at least minimumZivotu health) or from the level's next-mission panel. A mission from the player's
+// own file shows its mark (vlastniMise) with the mission's name.
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     float minimumZivotu = 20;            // the sniper's least health to start a mission from the menu
     Ref<MissionManager> missionManager;  // runtime: found on the first frame
     ObjectTemplate vybranaMise;          // runtime: the mission this card offers
+    Ref<SceneObject> vlastniMise;        // the mark of a mission from the player's own file; hidden otherwise
+    Ref<TextLabel> textVlastniMise;      // in the mark: that mission's name, as the player wrote it
 
     // Finds the mission manager and draws a mission from its normal missions.
     void OnStart() override;
@@ -53,7 +56,8 @@ public:
         int rewardNormal = 0;
         int rewardGold = 0;
         int rewardVrtulnik = 0;
-        std::string popis;  // the description (EnginePopisky)
+        std::string popis;     // the description (EnginePopisky)
+        bool vlastni = false;  // the player's own mission (Engine.vlastniMise)
     };
     static Nahled NahledMise(const ObjectTemplate& mise);
 };

@@ -84,6 +84,9 @@ std::string PocetKoupeni(std::string_view itemName) {
 std::string MiseSplnena(std::string_view missionObjectName) {
     return std::string(missionObjectName);
 }
+std::string VlastniMiseSplnena(std::string_view missionName) {
+    return Join({"vlastniMise_", missionName});
+}
 
 std::string Achievement(std::string_view name) {
     std::string out;

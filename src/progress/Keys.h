@@ -94,6 +94,9 @@ std::string DokonceniNakupuPolozka(std::string_view item, std::string_view weapo
 std::string PocetKoupeni(std::string_view itemName);
 // A mission template's object name (int): 1 = that mission has been completed.
 std::string MiseSplnena(std::string_view missionObjectName);
+// "vlastniMise_" + the mission's name (int): 1 = that mission of the player's own missions.json has been
+// completed.
+std::string VlastniMiseSplnena(std::string_view missionName);
 // An achievement's name in upper case (int): 1 = unlocked. Letters of ASCII, Latin-1 and Latin
 // Extended-A (Czech included) are upper-cased; everything else is kept.
 std::string Achievement(std::string_view name);

@@ -24,6 +24,7 @@ TEST(KeysTest, FamiliesJoinTheirPiecesWithNothingBetween) {
         {Keys::DokonceniNakupuPolozka(Keys::Zoom, "Zbran2"), "zoom_dokonceniNakupuPolozka_Zbran2"},
         {Keys::PocetKoupeni(Keys::ButtonZivoty1p), "pocetKoupeni_Button Zivoty 1p"},
         {Keys::MiseSplnena("Mise 12"), "Mise 12"},
+        {Keys::VlastniMiseSplnena("menaGold"), "vlastniMise_menaGold"},
         {Keys::EncryptionCheck(Keys::MenaGold), "menaGold_encryption_check"},
         {Keys::UsedKey(Keys::MenaGold), "menaGold_used_key"},
     };
