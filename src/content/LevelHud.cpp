@@ -11,6 +11,7 @@
 #include "content/UiBuild.h"
 #include "mission/IngameUI.h"
 #include "mission/MissionPlay.h"
+#include "mission/ZrcadleniHud.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiGroup.h"
 #include "weapon/Nadech.h"
+#include "weapon/Ovladani.h"
 #include "weapon/Termovize.h"
 #include "weapon/Zoom.h"
 
@@ -290,6 +292,10 @@ void BuildLevelHud(SceneObject& hud, SceneObject& player) {
     MoveIntoScopePanel(
         *ui, {zoom ? zoom->buttonZoom.Get() : nullptr, nadech ? nadech->buttonNadech.Get() : nullptr,
               termovize ? termovize->buttonTermovize.Get() : nullptr});
+    // For the left hand the whole HUD mirrors, what the other builders add included; the view stays.
+    auto* zrcadleni = hud.AddComponent<ZrcadleniHud>();
+    zrcadleni->nezrcadlit = {ui->scopeImage};
+    zrcadleni->ovladani = player.GetComponent<Ovladani>();
     // The full-screen panels have a canvas of their own above the HUD, so that nothing the HUD gains
     // later draws over them or takes their touches.
     SceneObject* screens = ui::MakeCanvas("HUD Obrazovky", 1);

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "progress/Keys.h"
 #include "progress/Menu.h"
+#include "progress/Pristupnost.h"
 #include "progress/SocialButtons.h"
 
 namespace rl {
@@ -53,46 +54,83 @@ SceneObject* BuildOptionsPanel(SceneObject& canvas, Menu& menu) {
         if (mn.optionsPanel) mn.optionsPanel->SetActive(false);
         if (mn.hlavniPanel) mn.hlavniPanel->SetActive(true);
     });
-    Text("Hudba", moznosti, {0.5f, 0.5f}, {-330, 220}, {420, 100}, "MUSIC", 54, TextAnchor::MiddleLeft);
-    SceneObject* musicOn = ui::MakeElement("optionsMusicOn", moznosti, {0.5f, 0.5f}, {220, 220}, {460, 100});
-    ui::MakeButton("OnMusicClicked", musicOn, {0.5f, 0.5f}, {0, 0}, {460, 100}, "ON",
+    // Two columns of rows, each a caption at the left and its control at the right: the game's sound,
+    // picture and aim on the left; on the right the settings for either hand and every eye.
+    constexpr float kVlevo = -710, kVlevoOvladani = -250;  // the left column: captions, controls
+    constexpr float kVpravo = 230, kVpravoOvladani = 670;  // the right column
+    constexpr float kRadky[] = {200, 60, -80, -220};       // the rows, from the top
+    constexpr glm::vec2 kPopisek{380, 100}, kPrepinac{460, 100};
+    auto popisek = [&](const char* name, float x, float y, const char* text) {
+        Text(name, moznosti, {0.5f, 0.5f}, {x, y}, kPopisek, text, 54, TextAnchor::MiddleLeft);
+    };
+
+    popisek("Hudba", kVlevo, kRadky[0], "MUSIC");
+    SceneObject* musicOn =
+        ui::MakeElement("optionsMusicOn", moznosti, {0.5f, 0.5f}, {kVlevoOvladani, kRadky[0]}, kPrepinac);
+    ui::MakeButton("OnMusicClicked", musicOn, {0.5f, 0.5f}, {0, 0}, kPrepinac, "ON",
                    [m] {
                        if (m) m->OnMusicClicked(false);
                    },
                    {0.20f, 0.45f, 0.20f, 1});
     menu.optionsMusicOn = musicOn;
     SceneObject* musicOff =
-        ui::MakeElement("optionsMusicOff", moznosti, {0.5f, 0.5f}, {220, 220}, {460, 100});
-    ui::MakeButton("OnMusicClicked", musicOff, {0.5f, 0.5f}, {0, 0}, {460, 100}, "OFF",
+        ui::MakeElement("optionsMusicOff", moznosti, {0.5f, 0.5f}, {kVlevoOvladani, kRadky[0]}, kPrepinac);
+    ui::MakeButton("OnMusicClicked", musicOff, {0.5f, 0.5f}, {0, 0}, kPrepinac, "OFF",
                    [m] {
                        if (m) m->OnMusicClicked(true);
                    },
                    {0.40f, 0.16f, 0.12f, 1});
     menu.optionsMusicOff = musicOff;
 
-    Text("Kvalita", moznosti, {0.5f, 0.5f}, {-330, 80}, {420, 100}, "QUALITY", 54, TextAnchor::MiddleLeft);
-    ui::MakeButton("NastavKvalitu", moznosti, {0.5f, 0.5f}, {40, 80}, {100, 100}, "<", [m] {
+    // A value between a down and an up arrow, across the control's width.
+    constexpr float kSipka = 100, kHodnota = 240;
+    const float dolu = kVlevoOvladani - (kPrepinac.x - kSipka) / 2;
+    const float nahoru = kVlevoOvladani + (kPrepinac.x - kSipka) / 2;
+    popisek("Kvalita", kVlevo, kRadky[1], "QUALITY");
+    ui::MakeButton("NastavKvalitu", moznosti, {0.5f, 0.5f}, {dolu, kRadky[1]}, {kSipka, 100}, "<", [m] {
         if (m) m->NastavKvalitu(-1);
     });
-    menu.textKvality = Text("textKvality", moznosti, {0.5f, 0.5f}, {220, 80}, {240, 100}, "", 50);
-    ui::MakeButton("NastavKvalitu", moznosti, {0.5f, 0.5f}, {400, 80}, {100, 100}, ">", [m] {
+    menu.textKvality =
+        Text("textKvality", moznosti, {0.5f, 0.5f}, {kVlevoOvladani, kRadky[1]}, {kHodnota, 100}, "", 50);
+    ui::MakeButton("NastavKvalitu", moznosti, {0.5f, 0.5f}, {nahoru, kRadky[1]}, {kSipka, 100}, ">", [m] {
         if (m) m->NastavKvalitu(1);
     });
 
-    Text("Citlivost", moznosti, {0.5f, 0.5f}, {-330, -60}, {420, 100}, "SENSITIVITY", 54,
-         TextAnchor::MiddleLeft);
-    ui::MakeButton("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {40, -60}, {100, 100}, "<", [m] {
+    popisek("Citlivost", kVlevo, kRadky[2], "SENSITIVITY");
+    ui::MakeButton("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {dolu, kRadky[2]}, {kSipka, 100}, "<", [m] {
         if (m) m->NastaveniCitlivost(-kKrokCitlivosti);
     });
-    SceneObject* citlivost =
-        ui::MakeElement("textCitlivosti", moznosti, {0.5f, 0.5f}, {220, -60}, {240, 100});
+    SceneObject* citlivost = ui::MakeElement("textCitlivosti", moznosti, {0.5f, 0.5f},
+                                             {kVlevoOvladani, kRadky[2]}, {kHodnota, 100});
     ui::AddLabel(*citlivost, "", 50, kText, TextAnchor::MiddleCenter, true);
     auto* nastavText = citlivost->AddComponent<GUINastavText>();
     nastavText->plainPrefs = std::string(Keys::NastaveniCitlivost);
     menu.textCitlivosti = nastavText;
-    ui::MakeButton("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {400, -60}, {100, 100}, ">", [m] {
-        if (m) m->NastaveniCitlivost(kKrokCitlivosti);
-    });
+    ui::MakeButton("NastaveniCitlivost", moznosti, {0.5f, 0.5f}, {nahoru, kRadky[2]}, {kSipka, 100}, ">",
+                   [m] {
+                       if (m) m->NastaveniCitlivost(kKrokCitlivosti);
+                   });
+
+    // Each a button that shows its choice and changes it when tapped.
+    auto* pristupnost = moznosti->AddComponent<Pristupnost>();
+    const Ref<Pristupnost> p = pristupnost;
+    auto prepinac = [&](const char* name, const char* handler, int radek, const char* text,
+                        void (Pristupnost::*fn)()) {
+        const float y = kRadky[radek];
+        popisek(name, kVpravo, y, text);
+        SceneObject* b =
+            ui::MakeButton(handler, moznosti, {0.5f, 0.5f}, {kVpravoOvladani, y}, kPrepinac, "?", [p, fn] {
+                if (p) (p.Get()->*fn)();
+            });
+        SceneObject* caption = b->FindChild("Popisek");
+        return Ref<TextLabel>(caption ? caption->GetComponent<TextLabel>() : nullptr);
+    };
+    pristupnost->textLevaRuka = prepinac("Ruka", "PrepniLevaRuku", 0, "HAND", &Pristupnost::PrepniLevaRuku);
+    pristupnost->textDech = prepinac("Dech", "PrepniDech", 1, "BREATH", &Pristupnost::PrepniDech);
+    pristupnost->textPaleta = prepinac("Paleta", "PrepniPaletu", 2, "THERMAL", &Pristupnost::PrepniPaletu);
+    pristupnost->textVelikost =
+        prepinac("Velikost", "PrepniVelikostTextu", 3, "TEXT SIZE", &Pristupnost::PrepniVelikostTextu);
+    pristupnost->Nastav();
 
     SceneObject* social = ui::MakeElement("SocialButtons", moznosti, {0.5f, 0}, {0, 80}, {1400, 120});
     auto* sb = social->AddComponent<SocialButtons>();

@@ -2,7 +2,10 @@
 // The menu's options panel (optionsPanel): the title, Zpet (back to the main panel), the music switch
 // (optionsMusicOn/OnMusicClicked, optionsMusicOff/OnMusicClicked), the quality (NastavKvalitu[0] down,
 // textKvality, NastavKvalitu[1] up), the aiming sensitivity (NastaveniCitlivost[0] -5, textCitlivosti,
-// NastaveniCitlivost[1] +5) and the community links (SocialButtons: OnDiscordClicked,
+// NastaveniCitlivost[1] +5) in a column at the left; at the right the settings for either hand and every
+// eye (Pristupnost), each a button with its choice as caption: PrepniLevaRuku (the HUD's hand),
+// PrepniDech (the breath control's way), PrepniPaletu (the thermal palette), PrepniVelikostTextu (the
+// text size); and the community links (SocialButtons: OnDiscordClicked,
 // OnInstagramClicked, OnTwitterClicked, OnYoutubeClicked), whose addresses come from the "social"
 // object of settings.json in the data folder.
 #include "platform/core/SceneObject.h"

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
 #include "progress/HlaseniUkladani.h"
+#include "progress/Pristupnost.h"
 #include "progress/PrvniSpusteni.h"
 #include "services/AchievmentyZasobnik.h"
 #include "services/AdsController.h"
@@ -33,6 +34,7 @@ std::vector<ObjectTemplate> Templates(const std::vector<MissionEntry>& missions)
 }
 
 void BuildInit(const GameData& data, const SceneOptions& options) {
+    Pristupnost::UplatniVelikostTextu();  // the player's text size, from the first screen on
     SceneObject* manager = CreateObject("MissionManager");
     manager->tag = std::string(MissionManager::kTag);
     auto* mm = manager->AddComponent<MissionManager>();

@@ -8,6 +8,7 @@
 #include "content/ThermalLook.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
+#include "foundation/TlacitkoDrzeni.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
@@ -131,8 +132,18 @@ void BuildNadech(SceneObject& player) {
     nadech->nabijeniNadechu = kNabijeniNadechu;
     nadech->breathInClip = SoundBank::Get("breathIn");
     nadech->breathOutClip = SoundBank::Get("breathOut");
-    ui::MakeButtonOver("ZadrzDech", *nadech->buttonNadech,
-                       ui::CallOn(nadech, [](Nadech& n) { n.ZadrzDech(); }));
+    // A tap, or a press and its release, as the player chose.
+    auto* button = ui::MakeButtonOver<TlacitkoDrzeni>("ZadrzDech", *nadech->buttonNadech);
+    const Ref<Nadech> ref = nadech;
+    button->onClick.AddListener([ref] {
+        if (Nadech* n = ref.Get()) n->KlikDechu();
+    });
+    button->onStisk.AddListener([ref] {
+        if (Nadech* n = ref.Get()) n->StiskDechu();
+    });
+    button->onPusteni.AddListener([ref] {
+        if (Nadech* n = ref.Get()) n->PusteniDechu();
+    });
     nadech->vyplnNadechu = Gauge("vyplnNadechu", *nadech->buttonNadech);
     IconAbove(*nadech->buttonNadech, nadech->buttonNadech->FindChild("Popisek"), icons::Lungs());
 }
@@ -169,6 +180,9 @@ void BuildTermovize(SceneObject& player) {
         auto* grading = camera->gameObject().AddComponent<ColorGrading>();
         thermal::SetLook(*grading);
         grading->SetEnabled(false);  // on while the view is thermal
+        // The heat palette, and the one for colour-blind eyes; the player chooses.
+        termovize->paletaTeplo = thermal::HeatPalette();
+        termovize->paletaBarvoslepa = thermal::ColourBlindPalette();
     }
     if (!termovize->buttonTermovize) return;
     ui::MakeButtonOver("ZapniTermovizi", *termovize->buttonTermovize,

@@ -22,6 +22,7 @@
 #include "foundation/GUIPruhlednostSetter.h"
 #include "mission/EnemyZasobnik.h"
 #include "mission/Zivoty.h"
+#include "mission/ZrcadleniHud.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/World.h"
@@ -92,6 +93,8 @@ void BuildHealth(SceneObject& hud, Zivoty& zivoty) {
     animator->controller = Controller(
         {{"zivotyHlavniho", flash("textZivotyHlavniho")}, {"zivotyPomocneho", flash("textZivotyPomocneho")}});
     zivoty.animatorZivotu = animator;
+    // For the left hand the panel goes to the right, its names still before their numbers.
+    if (auto* zrcadleni = hud.GetComponent<ZrcadleniHud>()) zrcadleni->zachovatVnitrek.emplace_back(panel);
 
     // The overlay at the screen edges follows the shared alpha.
     SceneObject* kraje = ui::MakeFill("ublizeniKraje", &hud);

@@ -17,6 +17,18 @@ TexturePtr HeatPalette() {
     return ramp;
 }
 
+TexturePtr ColourBlindPalette() {
+    static constexpr std::array<ColorGrading::PaletteStop, 7> kStops{{{0.00f, {0.00f, 0.00f, 0.03f}},
+                                                                      {0.25f, {0.04f, 0.10f, 0.30f}},
+                                                                      {0.50f, {0.18f, 0.30f, 0.55f}},
+                                                                      {0.70f, {0.45f, 0.55f, 0.70f}},
+                                                                      {0.80f, {0.65f, 0.68f, 0.72f}},
+                                                                      {0.88f, {1.00f, 0.80f, 0.05f}},
+                                                                      {1.00f, {1.00f, 0.95f, 0.45f}}}};
+    static const TexturePtr ramp = ColorGrading::PaletteRamp(kStops, "ColourBlindThermalPalette");
+    return ramp;
+}
+
 void SetLook(ColorGrading& grading, TexturePtr palette) {
     grading.lift = glm::vec3(0);
     grading.gamma = glm::vec3(0.45f);  // squares the mid-tones: the daylit world sits low (cool) on the

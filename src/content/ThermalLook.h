@@ -10,6 +10,13 @@ namespace rl::thermal {
 // White-hot: black, deep blue, purple, red, orange, yellow, white (256 x 1, made once).
 TexturePtr HeatPalette();
 
+// For players with a red-green colour-vision deficiency (the common protan and deutan kinds): the world,
+// which the look puts in the lower seven tenths, in dark to pale blues and greys, turning steeply to amber
+// and yellow at the hot end where the glowing soldiers lie. Blue against yellow and dark against light
+// survive those deficiencies; the heat palette's red and orange beside its yellow do not (256 x 1, made
+// once).
+TexturePtr ColourBlindPalette();
+
 // Sets every field of `grading` to the thermal look with `palette`.
 void SetLook(ColorGrading& grading, TexturePtr palette = HeatPalette());
 

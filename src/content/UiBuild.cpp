@@ -121,13 +121,20 @@ SceneObject* MakeButtonFace(std::string name, SceneObject* parent, glm::vec2 anc
     return o;
 }
 
-Button* MakeButtonOver(std::string name, SceneObject& face, std::function<void()> onClick) {
+SceneObject* MakeClearFill(std::string name, SceneObject& face) {
     SceneObject* o = MakeFill(std::move(name), &face);
     AddImage(*o, glm::vec4(0), true);
-    auto* button = o->AddComponent<Button>();
-    if (auto* image = face.GetComponent<Image>()) button->targetGraphic = image;
+    return o;
+}
+
+void LightUpFace(Button& button, SceneObject& face) {
+    if (auto* image = face.GetComponent<Image>()) button.targetGraphic = image;
+    ShowPress(button);
+}
+
+Button* MakeButtonOver(std::string name, SceneObject& face, std::function<void()> onClick) {
+    auto* button = MakeButtonOver<Button>(std::move(name), face);
     if (onClick) button->onClick.AddListener(std::move(onClick));
-    ShowPress(*button);
     return button;
 }
 

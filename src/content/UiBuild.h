@@ -64,6 +64,16 @@ SceneObject* MakeButtonFace(std::string name, SceneObject* parent, glm::vec2 anc
 // A button named `name` laid over `face`, filling it: clear itself, it lights up the face's image while a
 // touch holds it (the face keeps its caption and what else it shows).
 Button* MakeButtonOver(std::string name, SceneObject& face, std::function<void()> onClick);
+// The same with a button of kind B (one that also tells its press and release apart, say); the caller
+// adds the listeners.
+SceneObject* MakeClearFill(std::string name, SceneObject& face);  // the clear element that takes touches
+void LightUpFace(Button& button, SceneObject& face);              // a press lights up the face's image
+template <class B>
+B* MakeButtonOver(std::string name, SceneObject& face) {
+    auto* button = MakeClearFill(std::move(name), face)->AddComponent<B>();
+    LightUpFace(*button, face);
+    return button;
+}
 // A click's action that calls `call` on `target` while the target lives, and does nothing after.
 template <class T, class F>
 std::function<void()> CallOn(T* target, F call) {

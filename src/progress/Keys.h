@@ -22,6 +22,12 @@ inline constexpr std::string_view AutologinGPlus = "autologinGPlus";    // int: 
 inline constexpr std::string_view PrvniloginGPlus = "prvniloginGPlus";  // int: 1 = first auto sign-in tried
 inline constexpr std::string_view NejdelsiVystrel =
     "nejdelsiVystrel";  // float: m of the longest kill; absent 0
+// The controls for either hand and every eye (options panel); absent reads 0, the first choice.
+inline constexpr std::string_view NastaveniLevaRuka = "nastaveniLevaRuka";  // int: 1 = the HUD mirrored
+inline constexpr std::string_view NastaveniDech = "nastaveniDech";  // int: 0 = tap to toggle, 1 = hold
+inline constexpr std::string_view NastaveniPaleta =
+    "nastaveniPaleta";  // int: thermal palette, 0 = heat, 1 = colour-blind safe
+inline constexpr std::string_view NastaveniText = "nastaveniText";  // int: text size, 0 = normal, 1 = large
 
 // Companions of every protected key K: K + EncryptionCheckSuffix (string), K + UsedKeySuffix (int 0-4).
 inline constexpr std::string_view EncryptionCheckSuffix = "_encryption_check";
@@ -105,7 +111,7 @@ struct FixedKey {
     KeyStore store;
     KeyType type;
 };
-inline constexpr std::array<FixedKey, 28> FixedKeys = {{
+inline constexpr std::array<FixedKey, 32> FixedKeys = {{
     {PrvniSpusteni, KeyStore::Plain, KeyType::Int},
     {Kvalita, KeyStore::Plain, KeyType::Int},
     {Music, KeyStore::Plain, KeyType::Int},
@@ -114,6 +120,10 @@ inline constexpr std::array<FixedKey, 28> FixedKeys = {{
     {AutologinGPlus, KeyStore::Plain, KeyType::Int},
     {PrvniloginGPlus, KeyStore::Plain, KeyType::Int},
     {NejdelsiVystrel, KeyStore::Plain, KeyType::Float},
+    {NastaveniLevaRuka, KeyStore::Plain, KeyType::Int},
+    {NastaveniDech, KeyStore::Plain, KeyType::Int},
+    {NastaveniPaleta, KeyStore::Plain, KeyType::Int},
+    {NastaveniText, KeyStore::Plain, KeyType::Int},
     {MenaNormalni, KeyStore::Protected, KeyType::Int},
     {MenaGold, KeyStore::Protected, KeyType::Int},
     {FreeGold, KeyStore::Protected, KeyType::String},

@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
+#include "progress/Pristupnost.h"
 #include "weapon/Ovladani.h"
 #include "weapon/Shake.h"
 #include "weapon/Strileni.h"
@@ -42,11 +43,27 @@ void Nadech::ZadrzDech() {
     Prepni();
 }
 
+void Nadech::KlikDechu() {
+    if (!Pristupnost::DechDrzenim()) ZadrzDech();
+}
+
+void Nadech::StiskDechu() {
+    if (!Pristupnost::DechDrzenim() || dechZadrzen) return;
+    ZadrzDech();
+    drzenoStiskem_ = dechZadrzen;
+}
+
+void Nadech::PusteniDechu() {
+    if (drzenoStiskem_ && dechZadrzen) ZadrzDech();
+    drzenoStiskem_ = false;
+}
+
 void Nadech::Prepni() {
     GUIFillAmount* g = vyplnNadechu.Get();
     if (dechZadrzen) {
         Zahraj(breathOutClip);
         dechZadrzen = false;
+        drzenoStiskem_ = false;
         if (g) {
             g->vyprazdnuj = false;
             g->vyplnuj = true;

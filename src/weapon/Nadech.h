@@ -3,6 +3,10 @@
 // breath gauge lasts: a full gauge lasts the stored "breath" seconds, and a partly refilled one
 // proportionally less. The mission engine hides buttonNadech when a mission forbids holding the
 // breath; the objective test and the kill code read dechZadrzen.
+//
+// The breath control works one of two ways, as the player chose (Pristupnost::DechDrzenim): a tap takes
+// the breath and another lets it out, or the breath is held for as long as the control is held. Either
+// way a hold lasts no longer than the gauge: the breath goes out when it runs out, finger down or not.
 #include "platform/audio/SoundClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -37,9 +41,16 @@ public:
     // stands still for its flight, and the kill it makes must still count as made with the breath held.
     void DechDoselInvoke();
 
+    // The breath control, as the setting has it: its click toggles (ZadrzDech) when a tap toggles; its
+    // press takes the breath and its release lets out a breath that press took when it is held.
+    void KlikDechu();
+    void StiskDechu();
+    void PusteniDechu();
+
 private:
-    void Prepni();            // the toggle itself
-    Ref<Ovladani> ovladani_;  // on the same object
+    void Prepni();                // the toggle itself
+    bool drzenoStiskem_ = false;  // the breath held now was taken by a press of the control
+    Ref<Ovladani> ovladani_;      // on the same object
 };
 
 }  // namespace rl

@@ -61,7 +61,9 @@ void Ovladani::NastaveniCitlivost(int posun) {
 void Ovladani::OnUpdate() {
     const float dt = GameTime::DeltaTime();
     for (const Touch& t : Input::Touches()) {
-        if (t.position.x >= 0.8f * rozliseniX) continue;
+        const bool naTlacitkach =
+            levaRuka ? t.position.x < 0.2f * rozliseniX : t.position.x >= 0.8f * rozliseniX;
+        if (naTlacitkach) continue;
         const glm::vec2 d = t.deltaPosition;
         if (muzuOvladatKulku) {
             if (strileni && strileni->kulkaInstance)

@@ -1,8 +1,9 @@
 #pragma once
 // Touch controls, on the player object: drags turn the two look angles (Shake puts them on the camera),
 // or steer the controlled bullet while steering is allowed; the right fifth of the screen is left to the
-// buttons. Holds the look sensitivity, the plain stored setting "nastaveniCitlivost" (0-100). Behaviour
-// orders to the enemies go out only while muzuOvladatKameru is set (no controlled bullet in flight).
+// buttons (the left fifth while the HUD is laid out for the left hand). Holds the look sensitivity, the plain
+// stored setting "nastaveniCitlivost" (0-100). Behaviour orders to the enemies go out only while
+// muzuOvladatKameru is set (no controlled bullet in flight).
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
@@ -31,6 +32,7 @@ public:
     Ref<GUIZasahIkonka> guiZasahIkonka;     // the HUD hit marker
     ObjectTemplate ikonkaVarovani;          // the attack warning icon
     float rozliseniX = 0;                   // px: screen width, taken when created
+    bool levaRuka = false;                  // the buttons are in the left fifth (set by ZrcadleniHud)
     float lastDeltaX = 0;                   // px per frame: the last touch movement
     float lastDeltaY = 0;
     Ref<Strileni> strileni;             // on the same object

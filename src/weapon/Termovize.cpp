@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
+#include "progress/Pristupnost.h"
 #include "weapon/Ovladani.h"
 
 namespace rl {
@@ -44,7 +45,12 @@ void Termovize::ZapniTermovizi(bool zapni) {
     if (zapni) {
         if (AudioMaster* a = AudioMaster::Instance()) a->PlayClipSound(termoClip);
         termovize = true;
-        if (colorCorrection) colorCorrection->SetEnabled(true);
+        if (ColorGrading* g = colorCorrection.Get()) {
+            const TexturePtr& paleta =
+                Pristupnost::BarvoslepaPaleta() && paletaBarvoslepa ? paletaBarvoslepa : paletaTeplo;
+            if (paleta) g->palette = paleta;
+            g->SetEnabled(true);
+        }
         RozsvitZiveEnemy();
     } else {
         if (colorCorrection) colorCorrection->SetEnabled(false);

@@ -3,7 +3,9 @@
 // main camera and gives every living enemy a glowing material for vybijeniTermovize seconds; then the
 // aid recharges for the stored "thermal" seconds. The gauge shows the use running down and the
 // recharge filling up. The mission engine calls InitTermovize on its first frame, after the enemies
-// have been placed, and hides buttonTermovize when a mission forbids thermal vision.
+// have been placed, and hides buttonTermovize when a mission forbids thermal vision. The look's palette
+// is the heat palette, or the colour-blind-safe one when the player chose it (Pristupnost), taken at
+// every switch on.
 //
 // Entry i of skinnedMeshEnemy, materialEnemy and skriptEnemy describe one renderer: the renderer, its
 // own material as it was at registration, and the enemy it belongs to.
@@ -14,6 +16,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
+#include "platform/render/Texture.h"
 
 namespace rl {
 
@@ -38,6 +41,8 @@ public:
     float pocitadlo = 0;                // progress of the current use or recharge, 0 to 1
     Ref<GUIFillAmount> vyplnTermovize;  // the thermal gauge
     Ref<SceneObject> buttonTermovize;   // the thermal control
+    TexturePtr paletaTeplo;             // the look's heat palette
+    TexturePtr paletaBarvoslepa;        // the look's colour-blind-safe palette
 
     // Spends the running use, or recharges.
     void OnUpdate() override;

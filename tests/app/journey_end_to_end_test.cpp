@@ -1,10 +1,10 @@
 // [app][Journey] The whole game as a new player meets it: the real `ridgeline`, headless, started again
 // and again on one data folder, as a player closes and opens it. The tutorial is lost, tried again and
-// won; the menu then runs normally: settings kept across a restart, the free gold and a rewarded video,
-// upgrades bought with both currencies, a weapon bought and chosen, a mission card played, a mission of
-// every objective, one mission lost by death and one by time, health growing back with the clock, and
-// the achievements unlocked on the way, seen in the achievements view. Each start checks what the
-// player reads and what the store holds.
+// won; the menu then runs normally: settings (those for either hand and every eye too) kept across a restart,
+// the free gold and a rewarded video, upgrades bought with both currencies, a weapon bought and chosen, a
+// mission card played, a mission of every objective, one mission lost by death and one by time, health
+// growing back with the clock, and the achievements unlocked on the way, seen in the achievements view. Each
+// start checks what the player reads and what the store holds.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -137,6 +137,13 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "frames 2\n"
              "expect-active optionsMusicOff true\n"
              "expect-active optionsMusicOn false\n"
+             "expect-text PrepniLevaRuku/Popisek RIGHT\n"
+             "tap PrepniLevaRuku\n"
+             "tap PrepniDech\n"
+             "tap PrepniPaletu\n"
+             "tap PrepniVelikostTextu\n"
+             "frames 2\n"
+             "expect-text PrepniLevaRuku/Popisek LEFT\n"
              "key escape\n"
              "frames 2\n"
              "expect-active hlavniPanel true\n"));
@@ -151,13 +158,33 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "pref get kvalita\n"
              "pref get music\n"
              "pref get nastaveniCitlivost\n"
+             "expect-text PrepniLevaRuku/Popisek LEFT\n"
+             "expect-text PrepniDech/Popisek HOLD\n"
+             "expect-text PrepniPaletu/Popisek COLOUR-BLIND\n"
+             "expect-text PrepniVelikostTextu/Popisek LARGE\n"
+             "pref get nastaveniLevaRuka\n"
+             "pref get nastaveniDech\n"
+             "pref get nastaveniPaleta\n"
+             "pref get nastaveniText\n"
              "tap OnMusicClicked\n"
              "frames 2\n"
              "expect-active optionsMusicOn true\n"
+             // The rest of the journey is played with the first choices again.
+             "tap PrepniLevaRuku\n"
+             "tap PrepniDech\n"
+             "tap PrepniPaletu\n"
+             "tap PrepniVelikostTextu\n"
+             "frames 2\n"
+             "expect-text PrepniLevaRuku/Popisek RIGHT\n"
+             "expect-text PrepniDech/Popisek TAP\n"
+             "expect-text PrepniPaletu/Popisek HEAT\n"
+             "expect-text PrepniVelikostTextu/Popisek NORMAL\n"
              "tap Zpet\n"
              "frames 2\n"
              "expect-active hlavniPanel true\n"));
-    ExpectPrinted({"pref kvalita: int 1", "pref music: int 0", "pref nastaveniCitlivost: int 60"});
+    ExpectPrinted({"pref kvalita: int 1", "pref music: int 0", "pref nastaveniCitlivost: int 60",
+                   "pref nastaveniLevaRuka: int 1", "pref nastaveniDech: int 1",
+                   "pref nastaveniPaleta: int 1", "pref nastaveniText: int 1"});
 
     // ---- The free gold gift and the rewarded video. The first ask for a video starts loading one.
     const auto before = static_cast<long long>(std::time(nullptr));

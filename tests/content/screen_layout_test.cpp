@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,10 @@
 #include "enemies/GUIZasahIkonka.h"
 #include "foundation/GUIDialog.h"
 #include "mission/MissionPlay.h"
+#include "mission/ZrcadleniHud.h"
 #include "platform/core/Clock.h"
 #include "platform/render/Camera.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -32,6 +36,7 @@
 #include "progress/EncryptedPrefs.h"
 #include "progress/Menu.h"
 #include "progress/PridavaniPanel.h"
+#include "progress/Pristupnost.h"
 #include "progress/ShopObecny.h"
 #include "progress/ShopSpolecne.h"
 #include "support/LevelFixture.h"
@@ -39,6 +44,7 @@
 #include "weapon/Mireni.h"
 #include "weapon/Ovladani.h"
 #include "weapon/Strileni.h"
+#include "weapon/Zoom.h"
 
 namespace rltest {
 namespace {
@@ -329,107 +335,263 @@ protected:
             for (const rl::Transform* h : hints->transform().children())
                 EXPECT_FALSE(h->gameObject().activeInHierarchy()) << "the hint " << PathOf(h->gameObject());
     }
+
+    // The player's large text, as the options panel sets it.
+    static void UseLargeText() {
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniText, 1);
+        rl::Pristupnost::UplatniVelikostTextu();
+    }
+
+    // Every screen of the menu at every size.
+    void CheckMenuScreens(bool large) {
+        for (const Size size : kSizes) {
+            Restart();
+            if (large) UseLargeText();
+            // A player with large balances, some health to regain and the free gold still a day away, so
+            // that the widest texts show.
+            rl::EncryptedPrefs::SetInt(rl::Keys::MenaNormalni, 99999);
+            rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 9999);
+            rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 42);
+            rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty2, 57);
+            rl::EncryptedPrefs::SetString(rl::Keys::FreeGold, std::to_string(rl::Clock::UnixNow() + 86399));
+            OpenMenu(size);
+            rl::Menu& menu = *rl::Menu::Instance();
+            CheckScreen("main panel",
+                        {"textMenaNormalni", "ikonaMenaGold", "textFreeGold", "textCasHlavniho"});
+
+            Click("Canvas/hlavniPanel/Fight");
+            CheckScreen("upgrade panel");
+            // Every item's purchase panel, open over the upgrade panel.
+            for (rl::ShopObecny* item : world_->FindObjectsOfType<rl::ShopObecny>()) {
+                item->ZobrazPridavaniPanelu(true);
+                StepSeconds(0.3f);
+                ASSERT_TRUE(item->pridavaniPanel) << item->gameObject().name << " opened no panel";
+                CheckScreen("purchase panel of " + item->gameObject().name,
+                            {"panelKupovani/textPopisek", "panelKupovani/ikonka"});
+                item->ZobrazPridavaniPanelu(false);
+                StepSeconds(0.5f);
+            }
+            for (const std::string_view text :
+                 {rl::shop::kKupZbran, rl::shop::kNeniHotovo, rl::shop::kMaloPenez}) {
+                rl::GUIDialog::Instance()->ZobrazDialog(text);
+                Step();
+                CheckScreen("message " + std::string(text), {"okno/dialogText"});
+            }
+            StepSeconds(3);
+
+            Click("Canvas/upgradePanel/Zbrane");
+            CheckScreen("weapons panel", {"KartaZbrane0/ikonka", "KartaZbrane1/cena", "koupeni/ikona"});
+            Click("Canvas/shopSpodniLista/Zpet");
+            Click("Canvas/upgradePanel/ShopZbran/chooseMissionButton");
+            Step();
+            CheckScreen("mission cards",
+                        {"MissionCard0/obrazekMise", "MissionCard2/textPopis", "imageNormal/ikona"});
+            // The longest description a mission can have, on every card.
+            for (rl::MissionPlay* card : world_->FindObjectsOfType<rl::MissionPlay>())
+                card->textPopis->text = "Kill only enemy OFFICER in time with wind";
+            CheckScreen("mission cards with long descriptions");
+            // Too little health to play: the message with its coloured number.
+            rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 5);
+            Click("Canvas/misePanel/MissionCard0/PustMisi");
+            CheckScreen("message: not enough health", {"okno/dialogText"});
+            StepSeconds(3);
+
+            menu.misePanel->SetActive(false);
+            menu.optionsPanel->SetActive(true);
+            Step();
+            CheckScreen("options");
+            menu.optionsPanel->SetActive(false);
+            menu.loadingPanel->SetActive(true);
+            Step();
+            CheckScreen("loading");
+        }
+    }
+
+    void CheckLevelScreens(bool large) {
+        // A mission with a time limit, wind and an officer to find: the most the HUD shows at once.
+        for (const Size size : kSizes) {
+            Restart();
+            if (large) UseLargeText();
+            OpenMission(size, DataMission("Mise 05"));
+            auto* ui = player().GetComponent<rl::IngameUI>();
+            ASSERT_NE(ui, nullptr);
+            SCOPED_TRACE(objectiveText());
+            // A headshot in a long streak, while the rifle reloads.
+            auto* ovladani = player().GetComponent<rl::Ovladani>();
+            ovladani->guiZasahIkonka->ZobrazIkonkuZasahu(rl::GUIZasahIkonka::TypZasahIkonka::Lebka,
+                                                         "HEADSHOT", 150);
+            ovladani->guiZasahIkonka->spodniText->text = "12 KILLS IN LINE";
+            ovladani->nabijeniPanel->SetActive(true);
+            StepSeconds(0.3f);
+            CheckScreen("HUD",
+                        {"ukolMiseText", "guiZasahIkonka/lebkaIkonka", "guiZasahIkonka/spodniText",
+                         "vitrPanel/vitrSipkaText", "nabijeniPanel/Popisek", "SpustLeteckyUtok/Ikona"});
+            ovladani->nabijeniPanel->SetActive(false);
+
+            ui->Pauza();
+            Step();
+            CheckScreen("pause");
+            ui->Pauza();
+            Step();
+
+            engine().KonecHry(true);
+            StepSeconds(3);
+            ASSERT_TRUE(ui->misePanel->activeSelf());
+            CheckScreen("mission complete",
+                        {"miseUspesny", "misePopisek", "miseTotal0/Ikona", "imageObtiznost"});
+            ui->Continue();
+            StepSeconds(0.5f);
+            ASSERT_TRUE(ui->miseNovaPanel->activeSelf());
+            CheckScreen("next mission",
+                        {"MissionCard/textPopis", "MissionCard/obrazekMise", "PustMisi/Popisek"});
+            ui->miseNovaPanel->SetActive(false);
+            ui->loadingPanel->SetActive(true);
+            Step();
+            CheckScreen("loading");
+        }
+    }
 };
 
 TEST_F(ScreenLayout, MenuScreens) {
-    for (const Size size : kSizes) {
-        Restart();
-        // A player with large balances, some health to regain and the free gold still a day away, so
-        // that the widest texts show.
-        rl::EncryptedPrefs::SetInt(rl::Keys::MenaNormalni, 99999);
-        rl::EncryptedPrefs::SetInt(rl::Keys::MenaGold, 9999);
-        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 42);
-        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty2, 57);
-        rl::EncryptedPrefs::SetString(rl::Keys::FreeGold, std::to_string(rl::Clock::UnixNow() + 86399));
-        OpenMenu(size);
-        rl::Menu& menu = *rl::Menu::Instance();
-        CheckScreen("main panel", {"textMenaNormalni", "ikonaMenaGold", "textFreeGold", "textCasHlavniho"});
-
-        Click("Canvas/hlavniPanel/Fight");
-        CheckScreen("upgrade panel");
-        // Every item's purchase panel, open over the upgrade panel.
-        for (rl::ShopObecny* item : world_->FindObjectsOfType<rl::ShopObecny>()) {
-            item->ZobrazPridavaniPanelu(true);
-            StepSeconds(0.3f);
-            ASSERT_TRUE(item->pridavaniPanel) << item->gameObject().name << " opened no panel";
-            CheckScreen("purchase panel of " + item->gameObject().name,
-                        {"panelKupovani/textPopisek", "panelKupovani/ikonka"});
-            item->ZobrazPridavaniPanelu(false);
-            StepSeconds(0.5f);
-        }
-        for (const std::string_view text :
-             {rl::shop::kKupZbran, rl::shop::kNeniHotovo, rl::shop::kMaloPenez}) {
-            rl::GUIDialog::Instance()->ZobrazDialog(text);
-            Step();
-            CheckScreen("message " + std::string(text), {"okno/dialogText"});
-        }
-        StepSeconds(3);
-
-        Click("Canvas/upgradePanel/Zbrane");
-        CheckScreen("weapons panel", {"KartaZbrane0/ikonka", "KartaZbrane1/cena", "koupeni/ikona"});
-        Click("Canvas/shopSpodniLista/Zpet");
-        Click("Canvas/upgradePanel/ShopZbran/chooseMissionButton");
-        Step();
-        CheckScreen("mission cards",
-                    {"MissionCard0/obrazekMise", "MissionCard2/textPopis", "imageNormal/ikona"});
-        // The longest description a mission can have, on every card.
-        for (rl::MissionPlay* card : world_->FindObjectsOfType<rl::MissionPlay>())
-            card->textPopis->text = "Kill only enemy OFFICER in time with wind";
-        CheckScreen("mission cards with long descriptions");
-        // Too little health to play: the message with its coloured number.
-        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 5);
-        Click("Canvas/misePanel/MissionCard0/PustMisi");
-        CheckScreen("message: not enough health", {"okno/dialogText"});
-        StepSeconds(3);
-
-        menu.misePanel->SetActive(false);
-        menu.optionsPanel->SetActive(true);
-        Step();
-        CheckScreen("options");
-        menu.optionsPanel->SetActive(false);
-        menu.loadingPanel->SetActive(true);
-        Step();
-        CheckScreen("loading");
-    }
+    CheckMenuScreens(false);
 }
 
 TEST_F(ScreenLayout, LevelScreens) {
-    // A mission with a time limit, wind and an officer to find: the most the HUD shows at once.
+    CheckLevelScreens(false);
+}
+
+// The player's large text: every screen as whole as at the normal size, and the texts with room to
+// grow larger by the whole step.
+TEST_F(ScreenLayout, LargeTextKeepsEveryScreenWhole) {
+    struct Reset {
+        ~Reset() { rl::TextLabel::SetTextScale(1); }
+    } reset;
+    CheckMenuScreens(true);
+    CheckLevelScreens(true);
+
+    // How much larger than its font size a label shows.
+    const auto grown = [&](const rl::SceneObject* o) {
+        const rl::TextLabel* l = o ? o->GetComponent<rl::TextLabel>() : nullptr;
+        if (!l) {
+            ADD_FAILURE() << "no such label";
+            return 0.0f;
+        }
+        rl::UiSystem::Get().Layout();
+        return l->ShownFontSize(l->rectTransform()->rect()) / l->fontSize;
+    };
+    for (const Size size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        Restart();
+        UseLargeText();
+        OpenMission(size, DataMission("Mise 05"));
+        EXPECT_FLOAT_EQ(grown(world_->Find("ukolMiseText")), rl::Pristupnost::kVelkyText) << "the objective";
+        EXPECT_FLOAT_EQ(grown(&player().GetComponent<rl::Zoom>()->fovText->gameObject()),
+                        rl::Pristupnost::kVelkyText)
+            << "the zoom";
+        Restart();
+        UseLargeText();
+        OpenMenu(size);
+        rl::Menu::Instance()->hlavniPanel->SetActive(false);
+        rl::Menu::Instance()->optionsPanel->SetActive(true);
+        Step();
+        EXPECT_FLOAT_EQ(grown(world_->Find("Hudba")), rl::Pristupnost::kVelkyText) << "a caption";
+        rl::SceneObject* toggle = world_->Find("PrepniVelikostTextu");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_FLOAT_EQ(grown(toggle->FindChild("Popisek")), rl::Pristupnost::kVelkyText) << "a toggle";
+    }
+
+    // The game started again: its first scene gives every label the stored size.
+    for (const int stored : {1, 0}) {
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniText, stored);
+        rl::TextLabel::SetTextScale(stored ? 1 : 2);
+        world_->LoadSceneNow("Init");
+        EXPECT_FLOAT_EQ(rl::TextLabel::TextScale(), stored ? rl::Pristupnost::kVelkyText : 1) << stored;
+    }
+}
+
+TEST_F(ScreenLayout, LeftHandedHudIsTheMirrorImageOfTheRightHanded) {
     for (const Size size : kSizes) {
         Restart();
         OpenMission(size, DataMission("Mise 05"));
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         auto* ui = player().GetComponent<rl::IngameUI>();
-        ASSERT_NE(ui, nullptr);
-        SCOPED_TRACE(objectiveText());
-        // A headshot in a long streak, while the rifle reloads.
         auto* ovladani = player().GetComponent<rl::Ovladani>();
         ovladani->guiZasahIkonka->ZobrazIkonkuZasahu(rl::GUIZasahIkonka::TypZasahIkonka::Lebka, "HEADSHOT",
                                                      150);
-        ovladani->guiZasahIkonka->spodniText->text = "12 KILLS IN LINE";
-        ovladani->nabijeniPanel->SetActive(true);
         StepSeconds(0.3f);
-        CheckScreen("HUD", {"ukolMiseText", "guiZasahIkonka/lebkaIkonka", "guiZasahIkonka/spodniText",
-                            "vitrPanel/vitrSipkaText", "nabijeniPanel/Popisek", "SpustLeteckyUtok/Ikona"});
-        ovladani->nabijeniPanel->SetActive(false);
+        rl::SceneObject* hud = world_->Find("HUD");
+        ASSERT_NE(hud, nullptr);
+        const auto rects = [&] {
+            rl::UiSystem::Get().Layout();
+            std::vector<std::pair<const rl::RectTransform*, rl::UiRect>> out;
+            std::function<void(const rl::Transform&)> visit = [&](const rl::Transform& t) {
+                for (const rl::Transform* c : t.children()) {
+                    if (const rl::RectTransform* r = rl::RectTransform::Find(c->gameObject()))
+                        out.emplace_back(r, r->ScreenRect());
+                    visit(*c);
+                }
+            };
+            visit(hud->transform());
+            return out;
+        };
+        const auto right = rects();
+        const float w = static_cast<float>(size.width);
 
-        ui->Pauza();
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniLevaRuka, 1);
         Step();
-        CheckScreen("pause");
-        ui->Pauza();
-        Step();
+        const auto left = rects();
+        ASSERT_EQ(left.size(), right.size());
+        // A panel kept whole moves its inside with it.
+        const auto* zrcadleni = hud->GetComponent<rl::ZrcadleniHud>();
+        ASSERT_NE(zrcadleni, nullptr);
+        const auto shiftOfPanel = [&](const rl::SceneObject& o) -> std::optional<float> {
+            for (const auto& panel : zrcadleni->zachovatVnitrek) {
+                if (!panel || !IsAncestor(*panel, o)) continue;
+                const rl::UiRect r = std::find_if(right.begin(), right.end(), [&](const auto& e) {
+                                         return &e.first->gameObject() == panel.Get();
+                                     })->second;
+                return w - r.xMax() - r.x;
+            }
+            return std::nullopt;
+        };
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const rl::SceneObject& o = left[i].first->gameObject();
+            const bool view = IsAncestor(*ui->scopeImage, o);
+            const rl::UiRect& r = right[i].second;
+            rl::UiRect want = view ? r : rl::UiRect{w - r.xMax(), r.y, r.width, r.height};
+            if (const auto shift = shiftOfPanel(o)) want = {r.x + *shift, r.y, r.width, r.height};
+            const rl::UiRect got = left[i].second;
+            EXPECT_TRUE(std::abs(got.x - want.x) < kSlack && std::abs(got.y - want.y) < kSlack &&
+                        std::abs(got.width - want.width) < kSlack)
+                << PathOf(o) << (view ? " moved with the view" : " is not where its mirror image lies");
+        }
+        for (const char* control :
+             {"VystrelNormalni", "VystrelRizeny", "buttonZoom", "buttonNadech", "buttonTermovize",
+              "SpustLeteckyUtok", "HUD/scopePanel/Pauza", "sliderZoom"}) {
+            rl::SceneObject* o = world_->Find(control);
+            ASSERT_NE(o, nullptr) << control;
+            EXPECT_LT(rl::RectTransform::Of(*o).ScreenRect().xMax(), 0.25f * w)
+                << control << " is not on the left";
+        }
+        EXPECT_GT(rl::RectTransform::Of(*world_->Find("animatorZivotu")).ScreenRect().x, 0.7f * w)
+            << "the team's health is not on the right";
+        EXPECT_TRUE(ovladani->levaRuka) << "the look area stayed where the buttons now are";
+        CheckScreen("left-handed HUD",
+                    {"ukolMiseText", "guiZasahIkonka/lebkaIkonka", "vitrPanel/vitrSipkaText",
+                     "buttonNadech/Ikona", "SpustLeteckyUtok/Ikona", "Sniper"});
+        // The team's panel moves as a whole: its names still read before their numbers.
+        EXPECT_LT(rl::RectTransform::Of(*world_->Find("HUD/animatorZivotu/Sniper")).ScreenRect().x,
+                  rl::RectTransform::Of(*world_->Find("textZivotyHlavniho")).ScreenRect().x);
 
-        engine().KonecHry(true);
-        StepSeconds(3);
-        ASSERT_TRUE(ui->misePanel->activeSelf());
-        CheckScreen("mission complete", {"miseUspesny", "misePopisek", "miseTotal0/Ikona", "imageObtiznost"});
-        ui->Continue();
-        StepSeconds(0.5f);
-        ASSERT_TRUE(ui->miseNovaPanel->activeSelf());
-        CheckScreen("next mission", {"MissionCard/textPopis", "MissionCard/obrazekMise", "PustMisi/Popisek"});
-        ui->miseNovaPanel->SetActive(false);
-        ui->loadingPanel->SetActive(true);
+        // And back, at once.
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniLevaRuka, 0);
         Step();
-        CheckScreen("loading");
+        const auto again = rects();
+        ASSERT_EQ(again.size(), right.size());
+        for (std::size_t i = 0; i < again.size(); ++i)
+            EXPECT_TRUE(std::abs(again[i].second.x - right[i].second.x) < kSlack)
+                << PathOf(again[i].first->gameObject()) << " did not go back";
+        EXPECT_FALSE(ovladani->levaRuka);
     }
 }
 

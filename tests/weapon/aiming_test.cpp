@@ -223,5 +223,39 @@ TEST_F(Aiming, DragOnTheButtonsDoesNotTurnAndAFingerAtRestStartsDamped) {
     EXPECT_NEAR(ovladani().otaceniX, 1.1f * 10 * k, 1e-4f);
 }
 
+// For either hand the fifth of the screen with the buttons turns nothing, and the rest looks around.
+TEST_F(Aiming, TheLookAreaLeavesTheButtonsFifthToTheButtonsForEitherHand) {
+    struct Case {
+        int levaRuka;
+        float buttons, look;  // where the drags begin, as parts of the width
+    };
+    for (const Case c : {Case{0, 0.85f, 0.15f}, Case{1, 0.15f, 0.85f}}) {
+        SCOPED_TRACE(c.levaRuka ? "left-handed" : "right-handed");
+        Restart();
+        rl::PreferenceStore::SetInt(rl::Keys::NastaveniLevaRuka, c.levaRuka);
+        OpenHigh();
+        const float w = static_cast<float>(rl::Screen::width());
+        int id = 1;
+        auto drag = [&](float x) {
+            glm::vec2 at{w * x, 400};
+            rl::Input::FeedTouchDown(id, at);
+            Step();
+            for (int i = 0; i < 10; ++i) {
+                at += glm::vec2(-3, 10);
+                rl::Input::FeedTouchMove(id, at);
+                Step();
+            }
+            rl::Input::FeedTouchUp(id++, at);
+            Step(2);
+        };
+        drag(c.buttons);
+        EXPECT_EQ(ovladani().otaceniX, 0);
+        EXPECT_EQ(ovladani().otaceniY, 0);
+        drag(c.look);
+        EXPECT_LT(ovladani().otaceniX, 0);
+        EXPECT_GT(ovladani().otaceniY, 0);
+    }
+}
+
 }  // namespace
 }  // namespace rltest

@@ -2,14 +2,17 @@
 // enemies, switching the look off mid-use, the tutorial's highlight; and the aiming laser's line.
 #include <gtest/gtest.h>
 
+#include "content/ThermalLook.h"
 #include "enemies/RagdollPrepinac.h"
 #include "foundation/GUIFillAmount.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "progress/EncryptedPrefs.h"
+#include "progress/Keys.h"
 #include "support/LevelFixture.h"
 #include "weapon/Laser.h"
 #include "weapon/Termovize.h"
@@ -90,6 +93,19 @@ TEST_F(Thermal, OneUseThenTheStoredRecharge) {
     Press();
     EXPECT_TRUE(t_->termovize);
     EXPECT_TRUE(LookOn());
+}
+
+// The player's palette is the look's at every switch on: changed between two, the second shows it.
+TEST_F(Thermal, TheLookTakesThePaletteThePlayerChose) {
+    rl::PreferenceStore::SetInt(rl::Keys::NastaveniPaleta, 1);
+    Open();
+    Press();
+    ASSERT_TRUE(LookOn());
+    EXPECT_EQ(t_->colorCorrection->palette, rl::thermal::ColourBlindPalette());
+    t_->ZapniTermovizi(false);
+    rl::PreferenceStore::SetInt(rl::Keys::NastaveniPaleta, 0);
+    t_->ZapniTermovizi(true);
+    EXPECT_EQ(t_->colorCorrection->palette, rl::thermal::HeatPalette());
 }
 
 TEST_F(Thermal, SwitchingTheLookOffMidUseStillSpendsTheUse) {

@@ -5,9 +5,12 @@
 #include <algorithm>
 
 #include "foundation/GUIFillAmount.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "progress/EncryptedPrefs.h"
 #include "support/LevelFixture.h"
@@ -133,6 +136,67 @@ TEST_F(ScopeAids, LettingTheBreathOutCancelsThePendingRelease) {
     n.vyplnNadechu->SetFill(0);
     n.ZadrzDech();
     Step(2);
+    EXPECT_FALSE(n.dechZadrzen);
+}
+
+// The breath control set to be held: the breath is held while a finger holds the control, for no
+// longer than the gauge gives (the same time as a tap's hold), and goes out when the finger lifts.
+TEST_F(ScopeAids, AHeldBreathControlHoldsTheBreathForTheSameTimeAndNoLonger) {
+    rl::PreferenceStore::SetInt(rl::Keys::NastaveniDech, 1);
+    rl::EncryptedPrefs::SetFloat(rl::Keys::Breath, 5);
+    Open();
+    rl::Nadech& n = nadech();
+    const glm::vec2 at = rl::RectTransform::Of(button("ZadrzDech").gameObject()).ScreenCenter();
+    int id = 1;
+    auto down = [&] {
+        rl::Input::FeedTouchDown(id, at);
+        Step();
+    };
+    auto up = [&] {
+        rl::Input::FeedTouchUp(id++, at);
+        Step();
+    };
+
+    // Held beyond the gauge: out at 5 s with the finger still down, and the lift changes nothing.
+    down();
+    EXPECT_TRUE(n.dechZadrzen);
+    EXPECT_TRUE(Played(n.breathInClip));
+    StepSeconds(4.9f);
+    EXPECT_TRUE(n.dechZadrzen);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(n.dechZadrzen) << "a full gauge: 5 s";
+    EXPECT_TRUE(Played(n.breathOutClip));
+    up();
+    EXPECT_FALSE(n.dechZadrzen) << "the lift took no new breath";
+
+    // Lifted early: out at once, and the pending release is gone.
+    n.vyplnNadechu->SetFill(0.4f);
+    down();
+    EXPECT_TRUE(n.dechZadrzen);
+    StepSeconds(1);
+    up();
+    EXPECT_FALSE(n.dechZadrzen);
+    EXPECT_FALSE(n.IsInvoking(&rl::Nadech::DechDoselInvoke));
+
+    // A partly filled gauge gives the same shorter hold as a tap: 40 % of 5 s.
+    n.vyplnNadechu->SetFill(0.4f);
+    down();
+    StepSeconds(1.9f);
+    EXPECT_TRUE(n.dechZadrzen);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(n.dechZadrzen);
+    up();
+
+    // A shot lets the held breath out; the finger's lift after it takes none.
+    n.vyplnNadechu->SetFill(1);
+    down();
+    n.ZadrzDech();  // as an ordinary shot does
+    EXPECT_FALSE(n.dechZadrzen);
+    up();
+    EXPECT_FALSE(n.dechZadrzen);
+
+    // A click alone (a script's or a test's) toggles nothing while the control is to be held.
+    EXPECT_TRUE(button("ZadrzDech").Click());
     EXPECT_FALSE(n.dechZadrzen);
 }
 

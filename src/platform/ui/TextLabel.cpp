@@ -30,13 +30,13 @@ bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
-// The characters of the runs with their style: the run's size and weight, else the label's. Carriage
-// returns go; a tab is as wide as four spaces; a line break keeps no glyph and no width.
-std::vector<Char> StyledChars(const std::vector<TextRun>& runs, float fontSize, bool bold,
+// The characters of the runs with their style: the run's size and weight, else the label's, sizes times
+// `k`. Carriage returns go; a tab is as wide as four spaces; a line break keeps no glyph and no width.
+std::vector<Char> StyledChars(const std::vector<TextRun>& runs, float fontSize, float k, bool bold,
                               const Font& regular, const Font& heavy) {
     std::vector<Char> chars;
     for (const TextRun& run : runs) {
-        const float size = run.size > 0 ? run.size : fontSize;
+        const float size = (run.size > 0 ? run.size : fontSize) * k;
         const bool b = bold || run.bold;
         const Font* f = b ? &heavy : &regular;
         const float scale = size / f->bakeSize();
@@ -54,9 +54,9 @@ std::vector<Char> StyledChars(const std::vector<TextRun>& runs, float fontSize, 
 }
 
 // The lines, breaking at line breaks and, where a line would be wider than `limit`, at its last space
-// that fits (a word longer than the line breaks where it overflows). Spaces may hang past the edge;
-// those at the start of a wrapped line are dropped.
-std::vector<Span> BreakLines(const std::vector<Char>& chars, float limit, bool wrap) {
+// that fits (a word longer than the line breaks where it overflows, and sets `brokeWord`). Spaces may
+// hang past the edge; those at the start of a wrapped line are dropped.
+std::vector<Span> BreakLines(const std::vector<Char>& chars, float limit, bool wrap, bool& brokeWord) {
     std::vector<Span> spans;
     std::size_t begin = 0;
     while (begin <= chars.size()) {
@@ -83,6 +83,7 @@ std::vector<Span> BreakLines(const std::vector<Char>& chars, float limit, bool w
                 } else {
                     end = i;
                     next = i;
+                    brokeWord = true;
                 }
                 break;
             }
@@ -182,6 +183,7 @@ TextLabel::Key TextLabel::CurrentKey(const UiRect& rect) const {
     k.h = horizontalOverflow;
     k.v = verticalOverflow;
     k.lineSpacing = lineSpacing;
+    k.scale = TextScale();
     k.font = font.get();
     k.boldFont = boldFont.get();
     k.rect = rect;
@@ -196,16 +198,58 @@ FontPtr TextLabel::BoldFont() const {
     return boldFont ? boldFont : (font ? font : Font::Default(true));
 }
 
+namespace {
+float gTextScale = 1;
+}  // namespace
+
+void TextLabel::SetTextScale(float scale) {
+    gTextScale = std::max(scale, 1.0f);
+}
+
+float TextLabel::TextScale() {
+    return gTextScale;
+}
+
+float TextLabel::FitScale(const UiRect& rect) const {
+    const float scale = TextScale();
+    if (scale <= 1 || rect.width <= 0 || rect.height <= 0 || text.empty()) return 1;
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    const auto fits = [&](float k) {
+        bool broke = false;
+        const TextLayout l = LayoutAt(rect, wrap, false, k, &broke);
+        return !broke && l.size.x <= rect.width + 0.5f && l.size.y <= rect.height + 0.5f;
+    };
+    if (!fits(1)) return 1;
+    // The whole scale, else down in steps of a twentieth of the font size.
+    constexpr float kStep = 0.05f;
+    for (int i = 0;; ++i) {
+        const float k = scale - static_cast<float>(i) * kStep;
+        if (k < 1 + kStep / 2) return 1;
+        if (fits(k)) return k;
+    }
+}
+
+float TextLabel::ShownFontSize(const UiRect& rect) const {
+    return fontSize * FitScale(rect);
+}
+
 TextLayout TextLabel::Layout(const UiRect& rect, bool wrap, bool truncate) const {
+    return LayoutAt(rect, wrap, truncate, FitScale(rect), nullptr);
+}
+
+TextLayout TextLabel::LayoutAt(const UiRect& rect, bool wrap, bool truncate, float k, bool* brokeWord) const {
     const FontPtr regular = RegularFont();
     const FontPtr heavy = BoldFont();
     const std::vector<Char> chars =
-        StyledChars(ParseRichText(text, richText), fontSize, bold, *regular, *heavy);
+        StyledChars(ParseRichText(text, richText), fontSize, k, bold, *regular, *heavy);
+    bool broke = false;
     const std::vector<Span> spans =
-        BreakLines(chars, wrap ? rect.width : std::numeric_limits<float>::infinity(), wrap);
+        BreakLines(chars, wrap ? rect.width : std::numeric_limits<float>::infinity(), wrap, broke);
+    if (brokeWord) *brokeWord = broke;
 
     TextLayout out;
-    for (const Span& s : spans) out.lines.push_back(MeasureLine(chars, s, *regular, fontSize, lineSpacing));
+    for (const Span& s : spans)
+        out.lines.push_back(MeasureLine(chars, s, *regular, fontSize * k, lineSpacing));
     if (truncate) DropLinesBelow(out.lines, rect.height);
     for (const auto& l : out.lines) {
         out.size.x = std::max(out.size.x, l.width);
@@ -232,7 +276,7 @@ const TextLayout& TextLabel::layout() const {
 }
 
 float TextLabel::preferredWidth() const {
-    return Layout(UiRect{}, false, false).size.x;
+    return LayoutAt(UiRect{}, false, false, TextScale(), nullptr).size.x;
 }
 
 float TextLabel::preferredHeight() const {

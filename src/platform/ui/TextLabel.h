@@ -60,7 +60,8 @@ public:
     FontPtr font;           // empty: DejaVu Sans (bold: DejaVu Sans Bold)
     FontPtr boldFont;       // for bold runs; empty: DejaVu Sans Bold
 
-    // Width of the text without wrapping (its widest line), in units.
+    // Width of the text without wrapping (its widest line), in units, at the whole text scale: a
+    // rectangle that wide lets the text show as large as the player asked.
     float preferredWidth() const;
     // Height of the text wrapped at the current rectangle's width (all lines, none dropped), in units.
     float preferredHeight() const;
@@ -71,8 +72,18 @@ public:
 
     void Populate(UiMesh& mesh, const UiRect& rect, const glm::vec4& modulate) const override;
 
-    // Lays out text in a rectangle (local units) for these settings.
+    // Lays out text in a rectangle (local units) for these settings, at the size it shows in that
+    // rectangle (shownFontSize).
     TextLayout Layout(const UiRect& rect, bool wrap, bool truncate) const;
+
+    // How much larger than their font size every label's text is to be (1: as set), for players who
+    // want larger text. A label takes the whole scale where its text still fits its rectangle at that
+    // size (every line kept, no word broken, no line wider than the rectangle), else the largest part of
+    // it that fits, in steps; a text that does not fit at its own size keeps that size.
+    static void SetTextScale(float scale);
+    static float TextScale();
+    // The size the text shows at in `rect`: fontSize, or larger as the text scale allows.
+    float ShownFontSize(const UiRect& rect) const;
 
 private:
     struct Key {
@@ -84,12 +95,17 @@ private:
         HorizontalWrapMode h = HorizontalWrapMode::Wrap;
         VerticalWrapMode v = VerticalWrapMode::Truncate;
         float lineSpacing = 1;
+        float scale = 1;  // the text scale at the time
         const Font* font = nullptr;
         const Font* boldFont = nullptr;
         UiRect rect;
         bool operator==(const Key&) const = default;
     };
     Key CurrentKey(const UiRect& rect) const;
+    // The layout at `k` times the font size; `brokeWord`, if given, tells whether a word was broken.
+    TextLayout LayoutAt(const UiRect& rect, bool wrap, bool truncate, float k, bool* brokeWord) const;
+    // The part of the text scale the text takes in `rect` (1 when it takes none).
+    float FitScale(const UiRect& rect) const;
     // The layout in `rect` for the label's own settings, made again when they or the rectangle changed.
     const TextLayout& CachedLayout(const UiRect& rect) const;
     FontPtr RegularFont() const;

@@ -158,3 +158,54 @@ TEST_F(DrawnUiFixture, UiTextLabelDrawsColouredGlyphsFromBothAtlases) {
     EXPECT_EQ(dl.vertices[0].color, glm::vec4(1, 1, 1, 0.5f));
     EXPECT_EQ(dl.vertices[8].color, glm::vec4(1, 0, 0, 0.5f)) << "the tag's colour, the label's alpha";
 }
+
+// The player's larger text: each label grows by the scale as far as its text stays whole in its
+// rectangle, and goes back at once when the scale does.
+TEST_F(UiFixture, UiTextLabelGrowsByTheTextScaleOnlyAsFarAsItFits) {
+    struct Reset {
+        ~Reset() { rl::TextLabel::SetTextScale(1); }
+    } reset;
+    rl::RectTransform* rt = Element("Label", {0, 0}, {300, 200});
+    auto* label = rt->gameObject().AddComponent<rl::TextLabel>();
+    label->text = "HELLO";
+    const float w = label->preferredWidth();  // at 32
+    const float line = rl::Font::Default()->LineHeight(32);
+    constexpr float kScale = 1.25f;
+    struct Case {
+        const char* what;
+        const char* text;
+        glm::vec2 box;
+        float atLeast, atMost;  // the size shown, times 32
+    } cases[] = {
+        {"room to spare", "HELLO", {3 * w, 3 * line}, kScale, kScale},
+        {"room for part of it", "HELLO", {1.12f * w, 3 * line}, 1.05f, 1.12f},
+        {"too low for more", "HELLO", {3 * w, 1.05f * line}, 1, 1.05f},
+        {"too narrow even as it is", "HELLO", {0.8f * w, 3 * line}, 1, 1},
+        // Two lines that may not become three, nor break a word.
+        {"wrapped in a fixed height", "HELLO HELLO", {1.1f * w, 2.1f * line}, 1.05f, 1.1f},
+        {"a size tag grows with it", "<size=16>HELLO</size>", {3 * w, 3 * line}, kScale, kScale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        label->text = c.text;
+        rt->SetSizeDelta(c.box);
+        rl::TextLabel::SetTextScale(1);
+        const rl::TextLayout normal = label->layout();
+        rl::TextLabel::SetTextScale(kScale);
+        const rl::UiRect rect = rt->rect();
+        const float k = label->ShownFontSize(rect) / 32;
+        EXPECT_GE(k, c.atLeast - 1e-4f);
+        EXPECT_LE(k, c.atMost + 1e-4f);
+        const rl::TextLayout& shown = label->layout();
+        EXPECT_NEAR(shown.lines.front().width, normal.lines.front().width * k, 0.5f);
+        if (k > 1) {
+            EXPECT_EQ(shown.lines.size(), normal.lines.size()) << "a line dropped or a word broken";
+            EXPECT_LE(shown.size.x, rect.width + 0.5f);
+            EXPECT_LE(shown.size.y, rect.height + 0.5f);
+        }
+        EXPECT_EQ(label->Layout(rect, true, false).lines.size(), shown.lines.size())
+            << "measured as it shows";
+        rl::TextLabel::SetTextScale(1);
+        EXPECT_NEAR(label->layout().lines.front().width, normal.lines.front().width, 1e-3f) << "back at once";
+    }
+}
