@@ -1,5 +1,6 @@
 #include "content/EnemyTemplates.h"
 #include "content/HitZones.h"
+#include "content/WorldTextures.h"
 
 #include <map>
 #include <utility>
@@ -13,8 +14,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "weapon/TrailStrelby.h"
+#include "weapon/ZableskStrelby.h"
 
 namespace rl {
 namespace {
@@ -130,6 +134,94 @@ MeshPtr RifleMesh() {
         return m;
     }();
     return rifle;
+}
+
+// ---- the soldier's fire: the flash on his muzzle and his tracers
+
+constexpr float kMuzzle = 0.83f;  // m from the rifle's origin to the end of its barrel, along +Z
+
+// Three crossed cards: a star facing down the barrel, and two jets along it for a view from the side.
+MeshPtr FlashMesh() {
+    static const MeshPtr mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "Zablesk";
+        const auto quad = Mesh::Quad(glm::vec2(1));
+        m->Append(*quad, At({0, 0, 0.02f}, {0.7f, 0.7f, 1}));
+        const glm::mat4 jet = glm::translate(glm::mat4(1), {0, 0, 0.3f});
+        m->Append(*quad, glm::scale(glm::rotate(jet, glm::radians(90.0f), {0, 1, 0}), {0.75f, 0.34f, 1}));
+        m->Append(*quad, glm::scale(glm::rotate(glm::rotate(jet, glm::radians(90.0f), {0, 1, 0}),
+                                                glm::radians(90.0f), {1, 0, 0}),
+                                    {0.75f, 0.34f, 1}));
+        m->RecalculateBounds();
+        return m;
+    }();
+    return mesh;
+}
+
+std::vector<TexturePtr> FlashPictures() {
+    std::vector<TexturePtr> out;
+    for (int i = 0; i < world::kMuzzleFlashVariants; ++i) out.push_back(world::MuzzleFlash(i));
+    return out;
+}
+
+// The tracer's glowing streak: from its head back along the way it came, as long as the way it has
+// flown, up to kStreak metres.
+class TracerStreak : public Component {
+public:
+    static constexpr float kStreak = 5;
+
+    void OnStart() override {
+        start_ = transform().position();
+        if (auto* t = GetComponent<TrailStrelby>(); t && glm::length(t->kamLetiTrail - start_) > 1e-4f)
+            back_ = glm::normalize(start_ - t->kamLetiTrail);
+        Draw();
+    }
+    void OnUpdate() override { Draw(); }
+
+private:
+    void Draw() {
+        if (auto* line = GetComponent<LineRenderer>()) {
+            const float flown = std::min(glm::length(transform().position() - start_), kStreak);
+            line->SetPositions({glm::vec3(0), back_ * flown});
+        }
+    }
+    glm::vec3 start_{0}, back_{0, 0, -1};
+};
+
+ObjectTemplate Tracer() {
+    static const MaterialPtr glow = [] {
+        auto m = Material::Create(ShaderKind::Additive, glm::vec4(1), "Trail");
+        m->doubleSided = true;
+        return m;
+    }();
+    return ObjectTemplate{"Trail", [](SceneObject& root) {
+                              root.AddComponent<TrailStrelby>();
+                              auto* line = root.AddComponent<LineRenderer>();
+                              line->useWorldSpace = false;
+                              line->SetWidth(0.09f, 0.03f);
+                              line->SetColors({1, 0.9f, 0.6f, 1}, {1, 0.55f, 0.15f, 0});
+                              line->SetSharedMaterial(glow);
+                              root.AddComponent<TracerStreak>();
+                          }};
+}
+
+// The muzzle point on the rifle, its flash (hidden until he fires), and his tracers.
+void ArmSoldier(Enemy& enemy, SceneObject& rifle) {
+    SceneObject* muzzle = CreateObject("trailStart", &rifle);
+    muzzle->transform().SetLocalPosition({0, 0.01f, kMuzzle});
+    enemy.trailStart = muzzle;
+    SceneObject* flash = CreateObject("zableskyGo", muzzle);
+    auto* r = flash->AddComponent<MeshRenderer>();
+    r->SetMesh(FlashMesh());
+    auto material = Material::Create(ShaderKind::Additive, glm::vec4(1), "Zablesk");
+    material->doubleSided = true;
+    material->mainTexture = world::MuzzleFlash(0);
+    r->SetSharedMaterial(material);
+    auto* z = flash->AddComponent<ZableskStrelby>();
+    z->ruzneTextury = FlashPictures();
+    z->meshRenderer = r;
+    enemy.zableskyGo = flash;
+    enemy.trailTemplate = Tracer();
 }
 
 // ---- poses and clips
@@ -384,6 +476,7 @@ std::vector<ObjectTemplate> SoldierTemplates() {
                 rifle->transform().SetLocalPosition({0, -0.27f, 0.03f});
                 rifle->transform().SetLocalEulerAngles({90, 0, 0});
                 rifle->AddComponent<MeshRenderer>()->SetMesh(RifleMesh());
+                ArmSoldier(*enemy, *rifle);
                 AddHitZones(root);
             }});
     }
