@@ -15,6 +15,9 @@ namespace rl {
 
 class Renderer : public Component {
 public:
+    // Drawn into the sun's shadow map (opaque materials only): it darkens what lies behind it.
+    bool castShadows = true;
+
     // The material as shared with other renderers; nullptr draws a plain white Lit surface.
     const MaterialPtr& sharedMaterial() const { return material_; }
     void SetSharedMaterial(MaterialPtr m);
@@ -34,6 +37,15 @@ protected:
 
 class MeshRenderer : public Renderer {
 public:
+    // Distances are metres from the camera as a 60-degree view sees them: a zoomed view (a narrower
+    // field) brings them as far out as it magnifies. The quality level scales them
+    // (QualitySettings::detailDistance).
+    // Beyond lodDistance, lodMesh (a lighter copy) is drawn instead, when there is one.
+    MeshPtr lodMesh;
+    float lodDistance = 0;
+    // Beyond drawDistance nothing is drawn; 0: no limit.
+    float drawDistance = 0;
+
     const MeshPtr& mesh() const { return mesh_; }
     void SetMesh(MeshPtr m) { mesh_ = std::move(m); }  // nullptr draws nothing
     Bounds bounds() const override;
