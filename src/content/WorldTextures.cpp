@@ -61,6 +61,7 @@ TexturePtr Draw(std::string name, int size, bool repeat, const Shader& shade) {
     t->width = t->height = size;
     t->repeat = repeat;
     t->filterLinear = true;
+    t->nearestMipLevel = repeat;  // tiling detail: the nearest level is enough
     t->rgba.resize(static_cast<std::size_t>(size * size) * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -259,6 +260,18 @@ TexturePtr SurfaceTexture(Surface s) {
             t = MakeMetal();
             break;
     }
+    return t;
+}
+
+TexturePtr Clouds() {
+    static const TexturePtr t = Draw("Mraky", 256, true, [](float u, float v) {
+        // Heaps: broad low-frequency cover, billowed by finer octaves, with soft edges.
+        const float cover = Fbm(u, v, 4, 5, 101);
+        const float billow = Fbm(u, v, 16, 3, 102);
+        const float d = cover * 0.8f + billow * 0.2f;
+        const float a = std::clamp((d - 0.52f) / 0.16f, 0.0f, 1.0f);
+        return glm::vec4(1, 1, 1, a * a * (3 - 2 * a) * 0.92f);
+    });
     return t;
 }
 

@@ -25,6 +25,9 @@ enum class Surface {
 float TileMetres(Surface s);
 TexturePtr SurfaceTexture(Surface s);
 
+// Fair-weather clouds for the sky: white, their alpha the cover (about a third of the sky), tiling.
+TexturePtr Clouds();
+
 // The muzzle flash: a white-hot core with orange rays, transparent round it (for an additive
 // material); `variant` 0..3 are four shapes, the last one a dim flicker.
 inline constexpr int kMuzzleFlashVariants = 4;
