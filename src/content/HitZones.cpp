@@ -1,5 +1,6 @@
 #include "content/HitZones.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +42,45 @@ struct Varianty {
 };
 
 // Blown apart: the part's triangles are gone and the cut on its parent bleeds. Shot off: the whole body
-// (the part flies with its bone once the joint breaks) with a bleeding wound on the part.
+// (the part flies with its bone once the joint breaks) with a bleeding wound on the part. Each is made
+// when a hit first puts it on a body (most never are): until then it is an empty mesh that knows how.
+void Rozstreleny(const Mesh& telo, int b, Mesh& out) {
+    const auto& table = SoldierBones();
+    const std::vector<bool> cast = Podstrom(b);
+    const int rodic = table[static_cast<std::size_t>(b)].parent;
+    auto boneOf = [&](std::uint32_t vtx) {
+        return vtx < telo.boneIndices.size() ? static_cast<int>(telo.boneIndices[vtx]) : 0;
+    };
+    const std::string name = out.name;
+    out = telo;
+    out.name = name;
+    out.make = nullptr;
+    out.triangles.clear();
+    for (std::size_t t = 0; t + 2 < telo.triangles.size(); t += 3) {
+        bool pryc = false;
+        for (int k = 0; k < 3; ++k)
+            pryc = pryc || cast[static_cast<std::size_t>(boneOf(telo.triangles[t + k]))];
+        if (pryc) continue;
+        for (int k = 0; k < 3; ++k) out.triangles.push_back(telo.triangles[t + k]);
+    }
+    if (out.colors.size() != out.vertices.size()) out.colors.assign(out.vertices.size(), glm::vec4(1));
+    for (std::size_t i = 0; i < out.vertices.size(); ++i)
+        if (boneOf(static_cast<std::uint32_t>(i)) == rodic) out.colors[i] *= glm::vec4(1.0f, 0.45f, 0.45f, 1);
+    out.RecalculateBounds();
+}
+
+void Ustreleny(const Mesh& telo, int b, Mesh& out) {
+    const std::string name = out.name;
+    out = telo;
+    out.name = name;
+    out.make = nullptr;
+    if (out.colors.size() != out.vertices.size()) out.colors.assign(out.vertices.size(), glm::vec4(1));
+    for (std::size_t i = 0; i < out.vertices.size(); ++i) {
+        const int bone = i < telo.boneIndices.size() ? static_cast<int>(telo.boneIndices[i]) : 0;
+        if (bone == b) out.colors[i] *= glm::vec4(1.0f, 0.5f, 0.5f, 1);
+    }
+}
+
 const Varianty& VariantyPro(const MeshPtr& telo) {
     static std::map<const Mesh*, Varianty> cache;
     auto [it, nove] = cache.try_emplace(telo.get());
@@ -51,37 +90,14 @@ const Varianty& VariantyPro(const MeshPtr& telo) {
     v.ustreleny.resize(table.size());
     v.rozstreleny.resize(table.size());
     for (std::size_t b = 1; b < table.size(); ++b) {
-        const std::vector<bool> cast = Podstrom(static_cast<int>(b));
-        const int rodic = table[b].parent;
-        auto boneOf = [&](std::uint32_t vtx) {
-            return vtx < telo->boneIndices.size() ? static_cast<int>(telo->boneIndices[vtx]) : 0;
-        };
-
-        auto rozbity = std::make_shared<Mesh>(*telo);
+        const int bone = static_cast<int>(b);
+        auto rozbity = std::make_shared<Mesh>();
         rozbity->name = telo->name + " rozstreleny " + table[b].name;
-        rozbity->triangles.clear();
-        for (std::size_t t = 0; t + 2 < telo->triangles.size(); t += 3) {
-            bool pryc = false;
-            for (int k = 0; k < 3; ++k)
-                pryc = pryc || cast[static_cast<std::size_t>(boneOf(telo->triangles[t + k]))];
-            if (pryc) continue;
-            for (int k = 0; k < 3; ++k) rozbity->triangles.push_back(telo->triangles[t + k]);
-        }
-        if (rozbity->colors.size() != rozbity->vertices.size())
-            rozbity->colors.assign(rozbity->vertices.size(), glm::vec4(1));
-        for (std::size_t i = 0; i < rozbity->vertices.size(); ++i)
-            if (boneOf(static_cast<std::uint32_t>(i)) == rodic)
-                rozbity->colors[i] *= glm::vec4(1.0f, 0.45f, 0.45f, 1);
-        rozbity->RecalculateBounds();
+        rozbity->make = [telo, bone](Mesh& m) { Rozstreleny(*telo, bone, m); };
         v.rozstreleny[b] = rozbity;
-
-        auto odstreleny = std::make_shared<Mesh>(*telo);
+        auto odstreleny = std::make_shared<Mesh>();
         odstreleny->name = telo->name + " ustreleny " + table[b].name;
-        if (odstreleny->colors.size() != odstreleny->vertices.size())
-            odstreleny->colors.assign(odstreleny->vertices.size(), glm::vec4(1));
-        for (std::size_t i = 0; i < odstreleny->vertices.size(); ++i)
-            if (boneOf(static_cast<std::uint32_t>(i)) == static_cast<int>(b))
-                odstreleny->colors[i] *= glm::vec4(1.0f, 0.5f, 0.5f, 1);
+        odstreleny->make = [telo, bone](Mesh& m) { Ustreleny(*telo, bone, m); };
         v.ustreleny[b] = odstreleny;
     }
     return v;

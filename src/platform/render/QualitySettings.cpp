@@ -31,7 +31,7 @@ int QualitySettings::AntiAliasingOf(int level) {
     return level >= 2 ? 4 : 0;
 }
 int QualitySettings::ShadowMapSizeOf(int level) {
-    return level <= 0 ? 0 : level == 1 ? 1024 : 2048;
+    return level <= 0 ? 0 : level == 1 ? 1024 : 1448;
 }
 bool QualitySettings::SurfaceDetailOf(int level) {
     return level >= 1;

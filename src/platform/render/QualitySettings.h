@@ -7,7 +7,7 @@
 //            scale  samples  shadow map   surface detail  detail distance
 //   Low      0.75   none     none         none            0.6
 //   Medium   1      none     1024         yes             0.8
-//   High     1      4        2048         yes             1
+//   High     1      4        1448         yes             1
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +29,8 @@ public:
     static int antiAliasing();
     static float RenderScaleOf(int level);
     static int AntiAliasingOf(int level);
-    // The sun's shadow map: as many texels as a square of this side (0: no shadows).
+    // The sun's shadow map: as many texels as a square of this side (0: no shadows). High has twice
+    // Medium's texels.
     static int shadowMapSize();
     static int ShadowMapSizeOf(int level);
     // Surfaces draw their detail pictures (Material::detailTexture).

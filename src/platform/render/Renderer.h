@@ -47,7 +47,10 @@ public:
     float drawDistance = 0;
 
     const MeshPtr& mesh() const { return mesh_; }
-    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }  // nullptr draws nothing
+    void SetMesh(MeshPtr m) {  // nullptr draws nothing
+        if (m) m->Prepare();
+        mesh_ = std::move(m);
+    }
     Bounds bounds() const override;
 
     void OnEnable() override;
@@ -67,9 +70,12 @@ public:
     std::vector<Ref<SceneObject>> bones;
 
     const MeshPtr& sharedMesh() const { return mesh_; }
-    void SetSharedMesh(MeshPtr m) { mesh_ = std::move(m); }
+    void SetSharedMesh(MeshPtr m) {
+        if (m) m->Prepare();
+        mesh_ = std::move(m);
+    }
     const MeshPtr& mesh() const { return mesh_; }
-    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }
+    void SetMesh(MeshPtr m) { SetSharedMesh(std::move(m)); }
 
     // Per bone (at most kMaxBones): bone world matrix x the mesh's bind pose of that bone.
     void BoneMatrices(std::vector<glm::mat4>& out) const;

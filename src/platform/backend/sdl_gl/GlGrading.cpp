@@ -9,6 +9,8 @@
 namespace rl::gl {
 
 void GradingUniforms::Locate(GLuint p) {
+    grade_ = glGetUniformLocation(p, "uGrade");
+    usePalette_ = glGetUniformLocation(p, "uGradeUsePalette");
     lift_ = glGetUniformLocation(p, "uGradeLift");
     inverseGamma_ = glGetUniformLocation(p, "uGradeInverseGamma");
     gain_ = glGetUniformLocation(p, "uGradeGain");
@@ -29,9 +31,10 @@ bool GradingUniforms::UsesPalette(const ColorGrading& g) {
     return g.palette && g.palette->width > 0;
 }
 
-void GradingUniforms::Set(const ColorGrading& grading, Resources& resources) const {
-    const ColorGrading* g = &grading;
+void GradingUniforms::Set(const ColorGrading* g, Resources& resources) const {
+    glUniform1i(grade_, g ? 1 : 0);
     glUniform1i(palette_, kPaletteUnit);
+    if (!g) return;
     glUniform3fv(lift_, 1, glm::value_ptr(g->lift));
     const glm::vec3 inverseGamma = 1.0f / glm::max(g->gamma, glm::vec3(1e-3f));
     glUniform3fv(inverseGamma_, 1, glm::value_ptr(inverseGamma));
@@ -40,6 +43,7 @@ void GradingUniforms::Set(const ColorGrading& grading, Resources& resources) con
     glUniform1f(saturation_, g->saturation);
     glUniform3fv(tint_, 1, glm::value_ptr(glm::vec3(g->tint)));
     const bool usePalette = UsesPalette(*g);
+    glUniform1i(usePalette_, usePalette ? 1 : 0);
     glUniform1f(paletteBlend_, g->paletteBlend);
     glUniform3fv(paletteWeights_, 1, glm::value_ptr(g->paletteWeights));
     glActiveTexture(GL_TEXTURE0 + kPaletteUnit);

@@ -155,7 +155,7 @@ void GlRenderer::Impl::DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& sta
                         std::max(1, static_cast<int>(std::lround(r.w * sceneH))));
     const bool shadowed =
         shadows.Draw(rs, cam, gl::DetailView::Of(cam), resources, stats.drawCalls, stats.shadowTriangles);
-    shadows.Bind();
+    shadows.Bind(shadowed);
     scene.Draw(rs, cam, target, vp, shadowed ? &shadows : nullptr, resources, stats);
 }
 

@@ -34,20 +34,30 @@ GLuint Compile(GLenum kind, const std::string& src, std::string& error) {
 
 }  // namespace
 
+Vertex::Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c, const glm::vec2& t, float b)
+    : position(p), bone(static_cast<std::int16_t>(std::clamp(b, 0.0f, 255.0f))), uv(t) {
+    const float len = glm::length(n);
+    const glm::vec3 u = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+    for (int i = 0; i < 3; ++i)
+        normal[i] = static_cast<std::int16_t>(std::lround(std::clamp(u[i], -1.0f, 1.0f) * 32767));
+    for (int i = 0; i < 4; ++i)
+        color[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
+}
+
 void SetupVertexLayout() {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
+    glVertexAttribPointer(4, 1, GL_SHORT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, bone)));
 }
 
 GLuint Link(const std::string& vs, const std::string& fs, std::string& error) {
@@ -99,7 +109,38 @@ GLuint MakeTexture(int w, int h, const std::uint8_t* pixels, bool linear, bool r
                     linear ? (mipmaps ? (nearestMipLevel ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR)
                                       : GL_LINEAR)
                            : GL_NEAREST);
-    if (linear && mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (linear && mipmaps && pixels) {
+        // The smaller levels, each the average of four texels of the one above, made here: a software
+        // rasterizer's own mipmap making holds on to half a megabyte for every texture it makes them for.
+        const int channels = alpha ? 1 : 4;
+        const GLenum format = alpha ? GL_RED : GL_RGBA;
+        std::vector<std::uint8_t> above(pixels, pixels + static_cast<std::size_t>(w) * h * channels), below;
+        int lw = w, lh = h;
+        for (int level = 1; lw > 1 || lh > 1; ++level) {
+            const int nw = std::max(1, lw / 2), nh = std::max(1, lh / 2);
+            below.assign(static_cast<std::size_t>(nw) * nh * channels, 0);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < channels; ++c) {
+                        int sum = 0;
+                        for (int dy = 0; dy < 2; ++dy)
+                            for (int dx = 0; dx < 2; ++dx) {
+                                const int sx = std::min(x * 2 + dx, lw - 1),
+                                          sy = std::min(y * 2 + dy, lh - 1);
+                                sum += above[(static_cast<std::size_t>(sy) * lw + sx) * channels + c];
+                            }
+                        below[(static_cast<std::size_t>(y) * nw + x) * channels + c] =
+                            static_cast<std::uint8_t>((sum + 2) / 4);
+                    }
+            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), nw, nh, 0, format,
+                         GL_UNSIGNED_BYTE, below.data());
+            above.swap(below);
+            lw = nw;
+            lh = nh;
+        }
+    } else if (linear && mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     return t;
 }
 
@@ -199,11 +240,9 @@ GpuMesh* Resources::MeshFor(const Mesh& m) {
     }
     std::vector<Vertex> v(m.vertices.size());
     for (std::size_t i = 0; i < v.size(); ++i) {
-        v[i].position = m.vertices[i];
-        v[i].normal = (*normals)[i];
-        v[i].color = i < m.colors.size() ? m.colors[i] : glm::vec4(1);
-        v[i].uv = i < m.uv.size() ? m.uv[i] : glm::vec2(0);
-        v[i].bone = i < m.boneIndices.size() ? static_cast<float>(m.boneIndices[i]) : 0.0f;
+        v[i] = Vertex(m.vertices[i], (*normals)[i], i < m.colors.size() ? m.colors[i] : glm::vec4(1),
+                      i < m.uv.size() ? m.uv[i] : glm::vec2(0),
+                      i < m.boneIndices.size() ? static_cast<float>(m.boneIndices[i]) : 0.0f);
     }
     // Indices past the vertices would read outside the buffer: leave such triangles out.
     std::vector<std::uint32_t> idx;

@@ -17,13 +17,19 @@ struct Texture;
 
 namespace gl {
 
-struct Vertex {  // the mesh, line and particle vertex
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec4 color;
-    glm::vec2 uv;
-    float bone;
+// The mesh, line and particle vertex, packed to 32 bytes (a software rasterizer keeps every mesh's
+// copy in the same memory as the game): the normal and the bone as shorts, the colour as bytes.
+struct Vertex {
+    glm::vec3 position{0};
+    std::int16_t normal[3] = {0, 0, 0};  // normalised
+    std::int16_t bone = 0;
+    std::uint8_t color[4] = {255, 255, 255, 255};  // 0..1, clamped
+    glm::vec2 uv{0};
+
+    Vertex() = default;
+    Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c, const glm::vec2& t, float b);
 };
+static_assert(sizeof(Vertex) == 32);
 // The attribute layout of Vertex on the bound vertex array and buffer.
 void SetupVertexLayout();
 

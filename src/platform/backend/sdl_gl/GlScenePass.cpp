@@ -89,9 +89,8 @@ const Mesh* DetailView::MeshOf(const MeshRenderer& r) const {
 void ScenePass::MeshProgram::Locate() {
     auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
     viewProj = at("uViewProj");
-    model = at("uModel");
-    normalMatrix = at("uNormalMatrix");
     bones = at("uBones");
+    lastBone = at("uLastBone");
     uvScaleOffset = at("uUvScaleOffset");
     cameraPosition = at("uCameraPosition");
     fog = at("uFog");
@@ -122,14 +121,10 @@ bool ScenePass::Init(std::string& error) {
     SetupVertexLayout();
     glBindVertexArray(0);
     // The common variant now, so that a driver that cannot take our shaders fails here.
-    Variant lit;
-    lit.lit = true;
-    const int i = lit.Index();
+    const int i = Variant{}.Index();
     std::string why;
-    const std::string head =
-        "#version 330 core\n#define LIT 1\n#define TEXTURED 0\n#define SKINNED 0\n"
-        "#define SHADOWS 0\n#define GRADE 0\n#define GRADE_PALETTE 0\n";
-    programs_[i].id = Link(head + kMeshVertex, head + kGradeFunction + kMeshFragment, why);
+    const std::string head = "#version 330 core\n#define TEXTURED 0\n#define SHADOWS 0\n";
+    programs_[i].id = Link(head + kGradeFunction + kMeshVertex, head + kMeshFragment, why);
     if (!programs_[i].id) {
         error = "the mesh shader did not build: " + why;
         return false;
@@ -182,11 +177,10 @@ ScenePass::MeshProgram* ScenePass::ProgramFor(const Variant& v, Resources& resou
     auto flag = [](const char* name, int value) {
         return std::string("#define ") + name + " " + std::to_string(value) + "\n";
     };
-    const std::string head = "#version 330 core\n" + flag("LIT", v.lit) + flag("TEXTURED", v.textured) +
-                             flag("SKINNED", v.skinned) + flag("SHADOWS", v.shadowed) +
-                             flag("GRADE", v.grade) + flag("GRADE_PALETTE", v.palette);
+    const std::string head =
+        "#version 330 core\n" + flag("TEXTURED", v.textured) + flag("SHADOWS", v.shadowed);
     std::string error;
-    p.id = Link(head + kMeshVertex, head + kGradeFunction + kMeshFragment, error);
+    p.id = Link(head + kGradeFunction + kMeshVertex, head + kMeshFragment, error);
     if (!p.id) {
         failed_[i] = true;
         Log::Error("renderer: {}", error);
@@ -223,12 +217,12 @@ void ScenePass::Use(MeshProgram& p, Resources& resources) {
                                                                             : 3.0f;
     glUniform4f(p.fog, fogMode, RenderSettings::fogDensity, RenderSettings::fogStartDistance,
                 RenderSettings::fogEndDistance);
+    glUniform1f(p.shadowStrength, std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f));
     if (const ShadowPass* shadows = camera_.shadows) {
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadows->shadowMatrix()));
         glUniform1f(p.shadowNormalOffset, shadows->normalOffset());
-        glUniform1f(p.shadowStrength, std::clamp(RenderSettings::shadowStrength, 0.0f, 1.0f));
     }
-    if (camera_.grading) p.grading.Set(*camera_.grading, resources);
+    p.grading.Set(camera_.grading, resources);
 }
 
 void ScenePass::Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj, Resources& resources,
@@ -381,12 +375,11 @@ void ScenePass::Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj
 
 void ScenePass::DrawSky(Resources& resources) {
     const bool grade = camera_.grading != nullptr;
-    const bool palette = grade && GradingUniforms::UsesPalette(*camera_.grading);
-    SkyProgram& p = skies_[(grade ? 1 : 0) + (palette ? 2 : 0)];
+    SkyProgram& p = skies_[grade ? 1 : 0];
     p.lastUsed = resources.frame();
     if (!p.id) {
-        const std::string head = std::string("#version 330 core\n#define GRADE ") + (grade ? "1" : "0") +
-                                 "\n#define GRADE_PALETTE " + (palette ? "1" : "0") + "\n";
+        const std::string head =
+            std::string("#version 330 core\n#define GRADE ") + (grade ? "1" : "0") + "\n";
         std::string error;
         p.id = Link(kSkyVertex, head + kGradeFunction + kSkyFragment, error);
         if (!p.id) {
@@ -440,7 +433,7 @@ void ScenePass::DrawSky(Resources& resources) {
         glBindTexture(GL_TEXTURE_2D, resources.TextureFor(clouds));
         glActiveTexture(GL_TEXTURE0);
     }
-    if (camera_.grading) p.grading.Set(*camera_.grading, resources);
+    if (camera_.grading) p.grading.Set(camera_.grading, resources);
     // Only where nothing opaque was drawn: at the far plane with the depth test.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -502,12 +495,12 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
     glActiveTexture(GL_TEXTURE0);
 
     bool skyDone = cam.clearFlags != CameraClearFlags::Skybox;
-    const bool detail = QualitySettings::surfaceDetail();
-    const bool shadowed = shadows != nullptr;
-    const bool grade = camera_.grading != nullptr;
-    const bool palette = grade && GradingUniforms::UsesPalette(*camera_.grading);
+    // With the quality's shadows every lit surface compares the map (the lit one when this view has
+    // none); a graded view is worked out per vertex, without shadows or detail.
+    const bool graded = camera_.grading != nullptr;
+    const bool detail = QualitySettings::surfaceDetail() && !graded;
+    const bool shadowVariant = QualitySettings::shadowMapSize() > 0;
     const glm::mat4 identity(1);
-    const glm::mat3 identity3(1);
     const Material* lastMaterial = reinterpret_cast<const Material*>(1);
     const MeshProgram* lastProgram = nullptr;
     for (const DrawItem& it : items_) {
@@ -528,12 +521,8 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
             uv = glm::vec4(m->detailScale, 0, 0);
         }
         Variant v;
-        v.lit = kind == ShaderKind::Lit && it.mesh;  // lines and particles take no light
         v.textured = (tex || it.softDot) && kind != ShaderKind::Glow;
-        v.skinned = it.boneSet >= 0;
-        v.shadowed = v.lit && shadowed && shadows->Covers(it.bounds);
-        v.grade = grade;
-        v.palette = palette;
+        v.shadowed = shadowVariant;
         MeshProgram* prog = ProgramFor(v, resources);
         if (!prog) continue;
         if (prog != lastProgram) Use(*prog, resources);
@@ -568,17 +557,17 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
                 const auto& bones = boneSets_[static_cast<std::size_t>(it.boneSet)];
                 glUniformMatrix4fv(prog->bones, static_cast<GLsizei>(bones.size()), GL_FALSE,
                                    glm::value_ptr(bones.front()));
+                glUniform1i(prog->lastBone, static_cast<GLint>(bones.size()) - 1);
             } else {
-                glUniformMatrix4fv(prog->model, 1, GL_FALSE, glm::value_ptr(it.model));
-                const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-                glUniformMatrix3fv(prog->normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+                glUniformMatrix4fv(prog->bones, 1, GL_FALSE, glm::value_ptr(it.model));
+                glUniform1i(prog->lastBone, 0);
             }
             glBindVertexArray(it.mesh->vao);
             glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
             resources.Submitted(it.mesh->indexCount / 3);
         } else {
-            glUniformMatrix4fv(prog->model, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniformMatrix3fv(prog->normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+            glUniformMatrix4fv(prog->bones, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform1i(prog->lastBone, 0);
             glBindVertexArray(stream_.vao);
             glDrawElements(
                 GL_TRIANGLES, it.count, GL_UNSIGNED_INT,

@@ -67,22 +67,18 @@ public:
 private:
     // What a mesh program is compiled with.
     struct Variant {
-        bool lit = false, textured = false, skinned = false;
-        bool shadowed = false;
-        bool grade = false, palette = false;
-        int Index() const {
-            return (lit ? 1 : 0) | (textured ? 2 : 0) | (skinned ? 4 : 0) | (shadowed ? 8 : 0) |
-                   (grade ? 16 : 0) | (palette ? 32 : 0);
-        }
+        bool textured = false;
+        bool shadowed = false;  // the quality level draws shadows
+        int Index() const { return (textured ? 1 : 0) | (shadowed ? 2 : 0); }
     };
-    static constexpr int kVariants = 64;
+    static constexpr int kVariants = 4;
     struct MeshProgram {
         GLuint id = 0;
         std::uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
         std::int64_t lastUsed = 0;
-        GLint viewProj, model, normalMatrix, bones, uvScaleOffset, cameraPosition, fog, fogSunSpread,
-            sunDirection, shadowMatrix, shadowNormalOffset, texture, tint, mode, emission, sunColor, ambient,
-            fogColor, fogSunColor, shadowMap, shadowStrength;
+        GLint viewProj, bones, lastBone, uvScaleOffset, cameraPosition, fog, fogSunSpread, sunDirection,
+            shadowMatrix, shadowNormalOffset, texture, tint, mode, emission, sunColor, ambient, fogColor,
+            fogSunColor, shadowMap, shadowStrength;
         GradingUniforms grading;
         void Locate();
     };
@@ -112,7 +108,7 @@ private:
 
     MeshProgram programs_[kVariants];
     bool failed_[kVariants] = {};
-    SkyProgram skies_[4];  // by grade, palette
+    SkyProgram skies_[2];  // plain, graded
     CameraState camera_;
     Stream stream_;
     std::vector<Vertex> streamVertices_;

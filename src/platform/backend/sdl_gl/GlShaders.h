@@ -8,16 +8,16 @@
 
 namespace rl::gl {
 
-// The colour grading of a camera (ColorGrading), applied to every colour the camera draws, with GRADE 1.
-// A snippet shared by the mesh and sky programs.
+// The colour grading of a camera (ColorGrading). A snippet shared by the mesh programs (which grade per
+// vertex when uGrade is set) and the sky (which grades per pixel in its GRADE variant).
 inline constexpr const char* kGradeFunction = R"(
-#if GRADE
 uniform vec3 uGradeLift;
 uniform vec3 uGradeInverseGamma;
 uniform vec3 uGradeGain;
 uniform float uGradeContrast;
 uniform float uGradeSaturation;
 uniform vec3 uGradeTint;
+uniform bool uGradeUsePalette;
 uniform sampler2D uGradePalette;
 uniform float uGradePaletteBlend;
 uniform vec3 uGradePaletteWeights;
@@ -26,19 +26,27 @@ vec3 Grade(vec3 c) {
     c = pow(c, uGradeInverseGamma);
     c = (c - 0.5) * uGradeContrast + 0.5;
     c = mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, uGradeSaturation);
-#if GRADE_PALETTE
-    float l = clamp(dot(clamp(c, 0.0, 1.0), uGradePaletteWeights), 0.0, 1.0);
-    c = mix(c, texture(uGradePalette, vec2(l, 0.5)).rgb, clamp(uGradePaletteBlend, 0.0, 1.0));
-#endif
+    if (uGradeUsePalette) {
+        float l = clamp(dot(clamp(c, 0.0, 1.0), uGradePaletteWeights), 0.0, 1.0);
+        c = mix(c, textureLod(uGradePalette, vec2(l, 0.5), 0.0).rgb, clamp(uGradePaletteBlend, 0.0, 1.0));
+    }
     return clamp(c * uGradeTint, 0.0, 1.0);
 }
-#endif
 )";
 
 // Meshes, lines and particles. Each source follows a "#version" line and the defines of its variant:
-// LIT (sunlight), TEXTURED, SKINNED, SHADOWS (the sun's shadow map), GRADE and GRADE_PALETTE (0 or 1).
-// Options that a whole draw shares are variants, not uniforms: a software rasterizer runs both sides of every
-// branch. Modes: 0 Lit, 1 Unlit, 2 Transparent, 3 Additive, 4 Glow.
+// TEXTURED and SHADOWS (the sun's shadow map; 0 or 1). A software rasterizer runs both sides of every
+// branch, and each linked program costs it about a megabyte: what a whole frame shares (the quality
+// level's shadows) is a variant, what may differ between draws (lit or not, static or skinned, graded)
+// is a uniform chosen per vertex, where it costs little. Modes: 0 Lit, 1 Unlit, 2 Transparent,
+// 3 Additive, 4 Glow.
+//
+// Every vertex follows a bone: a static mesh's placement is uBones[0] (uLastBone 0), a skinned body's
+// bones are uBones[0..uLastBone]. Normals turn with the bone's rotation (placements scale evenly).
+//
+// A graded view (thermal vision, uGrade) is worked out per vertex: light without shadows, fog, then the
+// grading, handed to the fragments as an unlit colour; no detail pictures. Its image is meant to be
+// smooth.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -46,48 +54,36 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in float aBone;
 uniform mat4 uViewProj;
-#if SKINNED
 uniform mat4 uBones[32];
-#else
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-#endif
+uniform int uLastBone;
 uniform vec4 uUvScaleOffset;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog; // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
 uniform float uFogSunSpread;
 uniform vec3 uSunDirection;
+uniform bool uGrade;
+uniform int uMode;
+uniform vec4 uTint;
+uniform vec3 uEmission;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFogSunColor;
+out vec4 vColor;
+out vec2 vLight;  // x: the normal's cosine to the sun, y: its upward part
+out vec2 vFog;    // x: how much of the surface shows through the fog, y: how much it looks sunward
 #if SHADOWS
 uniform mat4 uShadowMatrix;         // world to the shadow map: xy its texture space, z depth 0..1
 uniform float uShadowNormalOffset;  // metres along the normal, against self-shadowing
 out vec3 vShadow;
 #endif
-out vec4 vColor;
-#if LIT
-out vec2 vLight;  // x: the normal's cosine to the sun, y: its upward part
-#endif
-out vec2 vFog;    // x: how much of the surface shows through the fog, y: how much it looks sunward
 #if TEXTURED
 out vec2 vUv;
 #endif
 void main() {
-#if SKINNED
-    mat4 m = uBones[clamp(int(aBone + 0.5), 0, 31)];
-    mat3 nm = mat3(m);
-#else
-    mat4 m = uModel;
-    mat3 nm = uNormalMatrix;
-#endif
+    mat4 m = uBones[clamp(int(aBone + 0.5), 0, uLastBone)];
     vec4 w = m * vec4(aPosition, 1.0);
-    vColor = aColor;
-#if LIT
-    vec3 n = normalize(nm * aNormal);
-    vLight = vec2(dot(n, -uSunDirection), n.y);
-#if SHADOWS
-    vShadow = (uShadowMatrix * vec4(w.xyz + n * uShadowNormalOffset, 1.0)).xyz;
-    vShadow.z = min(vShadow.z, 1.0);  // beyond the map's depth: lit unless something stands over it
-#endif
-#endif
+    vec3 n = normalize(mat3(m) * aNormal);
     vec3 toVertex = w.xyz - uCameraPosition;
     float d = length(toVertex);
     float keep = 1.0;
@@ -96,8 +92,23 @@ void main() {
         else if (uFog.x < 2.5) keep = exp(-uFog.y * d);
         else keep = exp(-(uFog.y * d) * (uFog.y * d));
     }
-    float sunward = max(dot(toVertex, -uSunDirection) / max(d, 1e-3), 0.0);
-    vFog = vec2(keep, pow(sunward, uFogSunSpread));
+    float sunward = pow(max(dot(toVertex, -uSunDirection) / max(d, 1e-3), 0.0), uFogSunSpread);
+    vColor = aColor;
+    vLight = vec2(dot(n, -uSunDirection), n.y);
+    vFog = vec2(keep, sunward);
+    if (uGrade) {
+        vec4 c = aColor * uTint;
+        if (uMode == 0) c.rgb = c.rgb * (uAmbient * (0.8 + 0.2 * n.y) + uSunColor * max(vLight.x, 0.0)) + uEmission;
+        if (uMode == 4) c = uTint;
+        else if (uMode == 3) c.rgb *= keep;
+        else c.rgb = mix(mix(uFogColor, uFogSunColor, sunward), c.rgb, keep);
+        if (uMode < 2 || uMode == 4) c.a = 1.0;
+        vColor = vec4(Grade(c.rgb), c.a);
+    }
+#if SHADOWS
+    vShadow = (uShadowMatrix * vec4(w.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    vShadow.z = min(vShadow.z, 1.0);  // beyond the map's depth: lit unless something stands over it
+#endif
 #if TEXTURED
     vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
 #endif
@@ -107,74 +118,61 @@ void main() {
 
 inline constexpr const char* kMeshFragment = R"(
 in vec4 vColor;
-in vec2 vFog;
-#if LIT
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+out vec4 fragColor;
 in vec2 vLight;
+in vec2 vFog;
 uniform vec3 uEmission;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-#endif
 #if SHADOWS
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 #endif
-#if TEXTURED
-in vec2 vUv;
-uniform sampler2D uTexture;
-#endif
 uniform vec4 uTint;
 uniform int uMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogSunColor;
-out vec4 fragColor;
+uniform bool uGrade;
 void main() {
 #if TEXTURED
-    vec4 c = texture(uTexture, vUv) * vColor * uTint;
+    vec4 picture = texture(uTexture, vUv);
 #else
-    vec4 c = vColor * uTint;
+    vec4 picture = vec4(1.0);
 #endif
-#if LIT
+    vec4 c = picture * vColor * uTint;
     float side = gl_FrontFacing ? 1.0 : -1.0;
     float sun = max(side * vLight.x, 0.0);
 #if SHADOWS
-    // Outside the map the sun is unobstructed (its border compares as far away).
     // One filtered tap: the driver compares the four texels round the point and blends the results,
     // so that an edge is a texel wide, not a stair. (Every further tap costs a software rasterizer as
-    // much again.)
-    float lit = texture(uShadowMap, vShadow);
-    sun *= 1.0 - uShadowStrength * (1.0 - lit);
+    // much again.) Outside the map the sun is unobstructed: its border compares as far away.
+    sun *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
 #endif
-    c.rgb = c.rgb * (uAmbient * (0.8 + 0.2 * side * vLight.y) + uSunColor * sun) + uEmission;
-#endif
+    vec3 lit = c.rgb * (uAmbient * (0.8 + 0.2 * side * vLight.y) + uSunColor * sun) + uEmission;
+    if (uMode == 0) c.rgb = lit;
     if (uMode == 4) c = uTint;
     else if (uMode == 3) c.rgb *= vFog.x;
     else c.rgb = mix(mix(uFogColor, uFogSunColor, vFog.y), c.rgb, vFog.x);
     if (uMode < 2 || uMode == 4) c.a = 1.0;
-#if GRADE
-    c.rgb = Grade(c.rgb);
-#endif
-    fragColor = c;
+    // Graded, the vertices have worked out the colour.
+    fragColor = uGrade ? vColor * picture : c;
 }
 )";
 
-// The sun's shadow map: depth alone; after a "#version" line and the define SKINNED.
-inline constexpr const char* kDepthVertex = R"(
+// The sun's shadow map: depth alone, the bones as in kMeshVertex.
+inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in float aBone;
 uniform mat4 uLightViewProj;
-#if SKINNED
 uniform mat4 uBones[32];
-#else
-uniform mat4 uModel;
-#endif
+uniform int uLastBone;
 void main() {
-#if SKINNED
-    mat4 m = uBones[clamp(int(aBone + 0.5), 0, 31)];
-#else
-    mat4 m = uModel;
-#endif
-    gl_Position = uLightViewProj * (m * vec4(aPosition, 1.0));
+    gl_Position = uLightViewProj * (uBones[clamp(int(aBone + 0.5), 0, uLastBone)] * vec4(aPosition, 1.0));
 }
 )";
 

@@ -58,17 +58,7 @@ GLuint MakeShadowTexture(glm::ivec2 dims) {
 
 }  // namespace
 
-bool ShadowPass::Init(std::string& error) {
-    for (int skinned = 0; skinned < 2; ++skinned) {
-        DepthProgram& p = programs_[skinned];
-        const std::string head =
-            std::string("#version 330 core\n#define SKINNED ") + (skinned ? "1" : "0") + "\n";
-        p.id = Link(head + kDepthVertex, kDepthFragment, error);
-        if (!p.id) return false;
-        p.lightViewProj = glGetUniformLocation(p.id, "uLightViewProj");
-        p.model = glGetUniformLocation(p.id, "uModel");
-        p.bones = glGetUniformLocation(p.id, "uBones");
-    }
+bool ShadowPass::Init(std::string&) {
     // Without a map the scene samples this one: depth 1 everywhere, all lit.
     unlit_ = MakeShadowTexture({1, 1});
     const std::uint16_t far = 0xFFFF;
@@ -103,10 +93,8 @@ void ShadowPass::Shutdown() {
     Ensure(glm::ivec2(0));
     if (unlit_) glDeleteTextures(1, &unlit_);
     unlit_ = 0;
-    for (DepthProgram& p : programs_) {
-        if (p.id) glDeleteProgram(p.id);
-        p = {};
-    }
+    if (program_) glDeleteProgram(program_);
+    program_ = 0;
 }
 
 bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& detail, Resources& resources,
@@ -177,10 +165,19 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
     // Slope-scaled: surfaces the light grazes push their depth the furthest back.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    for (const DepthProgram& p : programs_) {
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(view->viewProj));
+    if (!program_) {
+        std::string error;
+        program_ = Link(kDepthVertex, kDepthFragment, error);
+        if (!program_) {
+            Log::Error("renderer: {}", error);
+            return false;
+        }
+        lightViewProjAt_ = glGetUniformLocation(program_, "uLightViewProj");
+        bones_ = glGetUniformLocation(program_, "uBones");
+        lastBone_ = glGetUniformLocation(program_, "uLastBone");
     }
+    glUseProgram(program_);
+    glUniformMatrix4fv(lightViewProjAt_, 1, GL_FALSE, glm::value_ptr(view->viewProj));
 
     const std::uint32_t mask = cam.cullingMask;
     auto layerVisible = [&](const Component& c) {
@@ -193,7 +190,7 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
         else
             glEnable(GL_CULL_FACE);
     };
-    glUseProgram(programs_[0].id);
+    glUniform1i(lastBone_, 0);
     for (MeshRenderer* mr : rs.meshRenderers()) {
         if (!mr->castShadows || !mr->mesh() || !layerVisible(*mr) || !Opaque(*mr)) continue;
         if (!InLight(view->viewProj, mr->bounds())) continue;
@@ -202,14 +199,13 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
         if (!g) continue;
         cullFor(*mr);
         const glm::mat4 model = mr->transform().localToWorldMatrix();
-        glUniformMatrix4fv(programs_[0].model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(bones_, 1, GL_FALSE, glm::value_ptr(model));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
         resources.Submitted(g->indexCount / 3);
         ++drawCalls;
         triangles += g->indexCount / 3;
     }
-    glUseProgram(programs_[1].id);
     std::vector<glm::mat4> bones;
     for (SkinnedMeshRenderer* sr : rs.skinnedRenderers()) {
         if (!sr->castShadows || !sr->sharedMesh() || !layerVisible(*sr) || !Opaque(*sr)) continue;
@@ -218,7 +214,8 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
         if (!g) continue;
         cullFor(*sr);
         sr->BoneMatrices(bones);
-        glUniformMatrix4fv(programs_[1].bones, static_cast<GLsizei>(bones.size()), GL_FALSE,
+        glUniform1i(lastBone_, static_cast<GLint>(bones.size()) - 1);
+        glUniformMatrix4fv(bones_, static_cast<GLsizei>(bones.size()), GL_FALSE,
                            glm::value_ptr(bones.front()));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -237,13 +234,9 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
     return true;
 }
 
-bool ShadowPass::Covers(const Bounds& b) const {
-    return InLight(lightViewProj_, b);
-}
-
-void ShadowPass::Bind() const {
+void ShadowPass::Bind(bool drawn) const {
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, map_ ? map_ : unlit_);
+    glBindTexture(GL_TEXTURE_2D, drawn && map_ ? map_ : unlit_);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -45,10 +45,9 @@ public:
     // Of the last Draw that returned true.
     const glm::mat4& shadowMatrix() const { return shadowMatrix_; }  // world to the map: xy 0..1, depth 0..1
     float normalOffset() const { return normalOffset_; }             // metres
-    // Binds the map (or, without one, a map that leaves everything lit) to kShadowUnit.
-    void Bind() const;
-    // Whether a box lies in the light's box (a surface outside it takes no shadow).
-    bool Covers(const Bounds& b) const;
+    // Binds the map if `drawn` (the last Draw returned true), else a map that leaves everything lit, to
+    // kShadowUnit.
+    void Bind(bool drawn) const;
     // Texels across and up: as many as a square map of the quality level's size, shaped like the box
     // they cover (up to 4 : 1), so that a long, narrow view keeps fine texels both ways.
     glm::ivec2 dims() const { return dims_; }
@@ -56,11 +55,8 @@ public:
 private:
     void Ensure(glm::ivec2 dims);
 
-    struct DepthProgram {
-        GLuint id = 0;
-        GLint lightViewProj = -1, model = -1, bones = -1;
-    };
-    DepthProgram programs_[2];  // static, skinned
+    GLuint program_ = 0;  // made when first needed
+    GLint lightViewProjAt_ = -1, bones_ = -1, lastBone_ = -1;
     GLuint fbo_ = 0, map_ = 0, unlit_ = 0;
     glm::ivec2 dims_{0};
     glm::mat4 lightViewProj_{1};
