@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/PrvniSpusteni.h"
+#include "support/Singletons.h"
 
 namespace rlbench {
 
@@ -61,9 +62,7 @@ struct QuietStore {
 
 // A new world at "Init", with the first launch written and `mission` current.
 inline std::unique_ptr<rl::World> WorldWithMission(const rl::ObjectTemplate& mission) {
-    rl::MissionManager::ResetRegistrationForTests();
-    rl::IngameUI::ResetRegistrationForTests();
-    rl::AudioMaster::ResetRegistrationForTests();
+    rltest::ResetSingletons();
     auto world = std::make_unique<rl::World>();
     rl::RegisterScenes(*world, Data());
     world->LoadSceneNow("Init");

@@ -1,8 +1,16 @@
 // One headless frame of a running mission in the full level: enemies peeking and attacking on their
 // timers (orders every 0.5 s), detection of the enemy under the aim, aiming, screen icons, physics.
-// With 10 and with 40 enemies. Goals: under 150 us with 10; with 40, under 2.5 times the cost with 10.
+// With 10 and with 40 enemies; every frame is timed on its own. Goals: with 10, a median of 40 us and
+// a 99th percentile within twice the median; with 40, a median within 1.5 times the median with 10
+// (run the two together for that figure).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchGoal.h"
 #include "BenchLevel.h"
 #include "enemies/Enemy.h"
 #include "mission/EnemyZasobnik.h"
@@ -10,6 +18,10 @@
 #include "mission/EngineEnemy.h"
 
 namespace {
+
+constexpr double kMedianGoalUs = 40;
+constexpr double kP99GoalTimesMedian = 2;
+constexpr double kFortyGoalTimesTen = 1.5;
 
 rl::ObjectTemplate Mission() {
     return rlbench::RoofMission({{"nesmrtelnost", true}}, {{"pocetSpawnu", 10},
@@ -19,6 +31,11 @@ rl::ObjectTemplate Mission() {
                                                            {"jakDlouhoVykukuje", 2},
                                                            {"jakDlouhoTrvaUtok", 4},
                                                            {"jakCastoUbiraZivoty", 1}});
+}
+
+std::map<int, double>& MedianByEnemies() {
+    static std::map<int, double> m;
+    return m;
 }
 
 void BM_MissionFrame(benchmark::State& state) {
@@ -42,12 +59,35 @@ void BM_MissionFrame(benchmark::State& state) {
     // Warm up: orders given, attacks and peeks under way.
     for (int i = 0; i < 300; ++i) world->Step(1.0f / 60.0f);
 
-    for (auto _ : state) world->Step(1.0f / 60.0f);
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world->Step(1.0f / 60.0f);
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(t);
+        us.push_back(t * 1e6);
+    }
 
+    const double median = rlbench::Median(us), p99 = rlbench::Percentile(us, 0.99);
+    MedianByEnemies()[pocet] = median;
     state.counters["enemies"] = static_cast<double>(engineEnemy->enemy.size());
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = p99;
+    std::string label = rlbench::GoalLabel("median", median, kMedianGoalUs, "us") + "; " +
+                        rlbench::GoalLabel("p99/median", p99 / median, kP99GoalTimesMedian, "x");
+    if (pocet != 10) {
+        label = rlbench::GoalLabel("p99/median", p99 / median, kP99GoalTimesMedian, "x");
+        if (const auto ten = MedianByEnemies().find(10); ten != MedianByEnemies().end()) {
+            state.counters["vs_10"] = median / ten->second;
+            label += "; " + rlbench::GoalLabel("median/median with 10", median / ten->second,
+                                               kFortyGoalTimesTen, "x");
+        }
+    }
+    state.SetLabel(label);
     world.reset();
 }
 
-BENCHMARK(BM_MissionFrame)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionFrame)->Arg(10)->Arg(40)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 }  // namespace

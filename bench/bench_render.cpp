@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "BenchLevel.h"
 #include "content/AimHook.h"
 #include "enemies/Enemy.h"
@@ -56,6 +57,7 @@ enum class View { Still, Drag, FullZoom, Thermal, GuidedBullet, KillCamera };
 
 constexpr int kFrames = 300;  // measured per view and quality level
 constexpr float kDt = 1.0f / 60.0f;
+constexpr double kGoalMs = 1000.0 / 60.0;  // High, in every view: 60 frames a second
 
 double ThreadSeconds() {
     timespec t{};
@@ -293,9 +295,8 @@ void BM_MissionView(benchmark::State& state, View view) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         cpu += CpuSeconds() - c0;
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
-    const double worst = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    const double median = rlbench::Median(ms);
+    const double worst = rlbench::Percentile(ms, 0.99);
     state.counters["median_ms"] = median;
     state.counters["worst_1pct_ms"] = worst;
     state.counters["fps_median"] = median > 0 ? 1000.0 / median : 0;
@@ -304,7 +305,10 @@ void BM_MissionView(benchmark::State& state, View view) {
     state.counters["draw_calls"] = s.backend->renderer().stats().drawCalls;
     state.counters["triangles"] = s.backend->renderer().stats().triangles;
     state.counters["shadow_triangles"] = s.backend->renderer().stats().shadowTriangles;
-    state.SetLabel(QualitySettings::names()[static_cast<std::size_t>(state.range(0))]);
+    // The goal is High's, the default: Low and Medium show what they cost beside it.
+    const std::string level = QualitySettings::names()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(state.range(0) == 2 ? rlbench::GoalLabel(level + " median", median, kGoalMs, "ms")
+                                       : level + " (the goal is High's)");
     s.backend->Close();
     QualitySettings::SetQualityLevel(quality);
 }

@@ -92,6 +92,7 @@ void BM_UiDrawList500(benchmark::State& state) {
     rl::Input::Reset();
     Menu menu;
     rl::UiSystem& ui = menu.world.System<rl::UiSystem>();
+    ui.drawn = true;
     for (auto _ : state) {
         ui.OnRender();
         benchmark::DoNotOptimize(ui.drawList().vertices.data());

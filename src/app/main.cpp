@@ -7,25 +7,48 @@
 #include <string>
 #include <vector>
 
-#include "content/AimHook.h"
 #include "content/GameData.h"
+#include "content/GameScriptCommands.h"
 #include "content/Scenes.h"
 #include "platform/automation/FrameClock.h"
 #include "platform/automation/InputRecorder.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/device/AssetCache.h"
 #include "platform/device/CommandLine.h"
 #include "platform/device/ContentFolder.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/input/Input.h"
+#include "platform/services/LocalGameService.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/EncryptedPrefs.h"
 
 namespace {
+
+// The game as the engine knows it: its name, its data folder and what it adds to the command line.
+rl::AppInfo GameInfo() {
+    rl::AppInfo app;
+    app.name = "Ridgeline";
+    app.command = "ridgeline";
+    app.dataFolder = "ridgeline";
+    app.dataVariable = "RIDGELINE_DATA";
+    return app;
+}
+
+const rl::CommandLineOption kGameOptions[] = {
+    {"--mission", "NAME", "a mission name", "start the named mission's level instead of the menu"},
+};
+
+// `--mission NAME`: open that mission's level instead of the menu.
+std::optional<std::string> Mission(const rl::CommandLine& cl) {
+    return cl.Extra("--mission");
+}
 
 // Opens the stores and reads the designer data. On failure prints why and gives the exit code.
 std::optional<int> PrepareGame(const rl::CommandLine& cl, std::shared_ptr<const rl::GameData>& data) {
@@ -34,6 +57,8 @@ std::optional<int> PrepareGame(const rl::CommandLine& cl, std::shared_ptr<const 
         std::fprintf(stderr, "ridgeline: %s\n", store.message.c_str());
         return rl::PreferenceStore::kLockedExitCode;
     }
+    // What is made once per build (icons, fonts, sounds) is kept beside the store.
+    rl::AssetCache::SetFolder(rl::DataFolder::Path() / "cache");
     if (const std::string e = rl::EncryptedPrefs::LoadSettings(rl::ContentFolder::Path() / "settings.json");
         !e.empty()) {
         std::fprintf(stderr, "ridgeline: %s\n", e.c_str());
@@ -44,9 +69,8 @@ std::optional<int> PrepareGame(const rl::CommandLine& cl, std::shared_ptr<const 
         std::fprintf(stderr, "ridgeline: %s\n", loaded.error.c_str());
         return 2;
     }
-    if (cl.mission && !loaded.data->FindMission(*cl.mission)) {
-        std::fprintf(stderr, "ridgeline: no mission is named \"%s\"; the missions are:\n",
-                     cl.mission->c_str());
+    if (const auto mission = Mission(cl); mission && !loaded.data->FindMission(*mission)) {
+        std::fprintf(stderr, "ridgeline: no mission is named \"%s\"; the missions are:\n", mission->c_str());
         for (const std::string& name : loaded.data->MissionNames())
             std::fprintf(stderr, "  %s\n", name.c_str());
         return 2;
@@ -57,7 +81,12 @@ std::optional<int> PrepareGame(const rl::CommandLine& cl, std::shared_ptr<const 
 
 // Registers the scenes and opens the start scene.
 void StartGame(rl::World& world, const rl::CommandLine& cl, std::shared_ptr<const rl::GameData> data) {
-    rl::RegisterScenes(world, std::move(data), rl::SceneOptions{cl.mission});
+    rl::SceneOptions options;
+    options.mission = Mission(cl);
+    if (cl.device)
+        options.platform = *cl.device == "iphone" ? rl::DeviceProfile::Platform::IPhone
+                                                  : rl::DeviceProfile::Platform::Android;
+    rl::RegisterScenes(world, std::move(data), std::move(options));
     world.LoadSceneNow("Init");
 }
 
@@ -69,7 +98,7 @@ bool StartRecording(rl::World& world, const rl::CommandLine& cl) {
     std::string replay = "replay: ridgeline --headless --script " + *cl.record;
     if (cl.seed) replay += " --seed " + std::to_string(*cl.seed);
     if (cl.device) replay += " --device " + *cl.device;
-    if (cl.mission) replay += " --mission \"" + *cl.mission + "\"";
+    if (const auto mission = Mission(cl)) replay += " --mission \"" + *mission + "\"";
     const std::string e = world.System<rl::InputRecorder>().Start(
         *cl.record,
         {"ridgeline recording", replay, "on a copy of the data folder as it was before this game"});
@@ -87,7 +116,7 @@ int RunScript(rl::World& world, const rl::CommandLine& cl, const std::shared_ptr
     hooks.stepFrame = std::move(stepFrame);
     hooks.startGame = [&] { StartGame(world, cl, data); };
     hooks.screenshot = std::move(screenshot);
-    hooks.aimAt = rl::AimAtEnemyZone;
+    hooks.commands = rl::GameScriptCommands();
     rl::ProtectedStoreHooks& p = hooks.protectedStore;
     p.setInt = [](std::string_view k, int v) { rl::EncryptedPrefs::SetInt(k, v); };
     p.setFloat = [](std::string_view k, float v) { rl::EncryptedPrefs::SetFloat(k, v); };
@@ -102,15 +131,17 @@ int RunScript(rl::World& world, const rl::CommandLine& cl, const std::shared_ptr
 }  // namespace
 
 int main(int argc, char** argv) {
+    rl::AppInfo::Set(GameInfo());
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const rl::CommandLine cl = rl::CommandLine::Parse(args, error);
+    const rl::CommandLine cl = rl::CommandLine::Parse(args, error, kGameOptions);
     if (!error.empty()) {
-        std::fprintf(stderr, "ridgeline: %s\n\n%s", error.c_str(), rl::CommandLine::Usage().c_str());
+        std::fprintf(stderr, "ridgeline: %s\n\n%s", error.c_str(),
+                     rl::CommandLine::Usage(kGameOptions).c_str());
         return 2;
     }
     if (cl.help) {
-        std::fputs(rl::CommandLine::Usage().c_str(), stdout);
+        std::fputs(rl::CommandLine::Usage(kGameOptions).c_str(), stdout);
         return 0;
     }
     rl::Log::SetForcedOn(cl.log);
@@ -161,6 +192,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }();
+    rl::LocalGameService::CloseInstance();
     rl::PreferenceStore::Close();
     return code;
 }

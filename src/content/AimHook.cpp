@@ -23,8 +23,6 @@ namespace rl {
 
 namespace {
 
-constexpr float kVitrNaMetr = 0.015f;  // as the aim bends the shot
-
 bool ZonaZeJmena(std::string_view zone, EnemyTarget::CastTela& out) {
     if (zone == "head")
         out = EnemyTarget::CastTela::Hlava;
@@ -98,22 +96,29 @@ bool AimAtEnemyZone(int enemyIndex, std::string_view zone, std::string& error) {
         error = "the zone is at the camera";
         return false;
     }
-    // The look angles that put the bent shot on the zone, less this frame's sway.
-    float doprava = Stupne(std::atan2(smer.x, smer.z));
-    float nahoru = Stupne(std::atan2(smer.y, std::hypot(smer.x, smer.z)));
+    // The look angles that put the shot, bent as the aim bends it at the zone's distance and turned by
+    // this frame's sway, on the zone. The bend turns about the view's own axes, so the angles are found
+    // by a few corrections from the first guess (the bend and the sway taken off the zone's direction).
+    const float cilDoprava = Stupne(std::atan2(smer.x, smer.z));
+    const float cilNahoru = Stupne(std::atan2(smer.y, std::hypot(smer.x, smer.z)));
     const Vitr* vitr = player->GetComponent<Vitr>();
-    const glm::vec3 w = vitr ? vitr->vyslednyVitr : glm::vec3(0);
-    nahoru += d * mireni->poklesStrely - w.y * d * kVitrNaMetr;
-    doprava -= w.x * d * kVitrNaMetr;
-    float swayX = 0, swayY = 0;  // degrees the sway adds to the camera's Euler angles this frame
-    if (const Shake* shake = player->GetComponent<Shake>(); shake && shake->shakeHelper && shake->enabled()) {
-        const glm::vec3 e = shake->shakeHelper->transform().localEulerAngles();
-        auto male = [](float a) { return a > 180 ? a - 360 : a; };
-        swayX = male(e.x) * shake->maxVelikostShaku;
-        swayY = male(e.y) * shake->maxVelikostShaku;
+    const Mireni::OhybStrely ohyb =
+        Mireni::Ohyb(mireni->poklesStrely, d, vitr ? vitr->vyslednyVitr : glm::vec3(0));
+    const Shake* shake = player->GetComponent<Shake>();
+    const glm::vec2 kyv = shake && shake->enabled() ? shake->Kyv() : glm::vec2(0);
+    auto pohledKamery = [&](float doprava, float nahoru) {
+        return Transform::FromEuler({kyv.x - nahoru, kyv.y + doprava, 0});
+    };
+    float doprava = cilDoprava - ohyb.vitrDoprava - kyv.y;
+    float nahoru = cilNahoru + ohyb.dolu() + kyv.x;
+    for (int krok = 0; krok < 8; ++krok) {
+        const glm::vec3 f = Mireni::OhnutySmer(pohledKamery(doprava, nahoru), ohyb) * glm::vec3(0, 0, 1);
+        const float chybaDoprava = cilDoprava - Stupne(std::atan2(f.x, f.z));
+        const float chybaNahoru = cilNahoru - Stupne(std::atan2(f.y, std::hypot(f.x, f.z)));
+        doprava += chybaDoprava;
+        nahoru += chybaNahoru;
+        if (std::abs(chybaDoprava) + std::abs(chybaNahoru) < 1e-5f) break;
     }
-    nahoru += swayX;
-    doprava -= swayY;
     if (std::abs(doprava) > 90 || std::abs(nahoru) > 45) {
         error = fmt::format("enemy {} {} is out of the view's reach ({:.1f} right, {:.1f} up)", enemyIndex,
                             zone, doprava, nahoru);
@@ -122,17 +127,16 @@ bool AimAtEnemyZone(int enemyIndex, std::string_view zone, std::string& error) {
     ovladani->otaceniX = doprava;
     ovladani->otaceniY = nahoru;
     // The camera turns now, as the sway step will put it, so that this frame's aim already sees it.
-    kamera->transform().SetLocalEulerAngles({swayX - nahoru, swayY + doprava, 0});
+    const glm::quat pohled = pohledKamery(doprava, nahoru);
+    kamera->transform().SetLocalRotation(pohled);
     // The bend above holds for the zone's distance. Straight ahead now lies whatever the raised view
     // meets; start the aim's smoothing where one frame of it (the runner's next step) gives the zone's
     // distance.
-    const glm::quat pohled =
-        player->transform().rotation() * Transform::FromEuler({swayX - nahoru, swayY + doprava, 0});
     float rovne = d;
-    if (auto hit = Physics::Raycast(oko, pohled * glm::vec3(0, 0, 1))) rovne = hit->distance;
-    const float k = std::min(1.0f, 3.0f * ScriptRunner::kFrameSeconds);
+    if (auto hit = Physics::Raycast(oko, player->transform().rotation() * pohled * glm::vec3(0, 0, 1)))
+        rovne = hit->distance;
     mireni->vzdalenostRovneho = rovne;
-    mireni->animovanaVzdalenostRovneho = k < 1 ? (d - k * rovne) / (1 - k) : d;
+    mireni->animovanaVzdalenostRovneho = Mireni::VyhlazenaPred(d, rovne, ScriptRunner::kFrameSeconds);
     return true;
 }
 

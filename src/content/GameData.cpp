@@ -9,6 +9,7 @@
 #include "foundation/DataFields.h"
 #include "mission/Engine.h"
 #include "progress/Keys.h"
+#include "services/ServicesSetup.h"
 
 namespace rl {
 namespace {
@@ -97,6 +98,17 @@ GameDataLoad LoadGameData(const std::filesystem::path& folder) {
                 "data/shop.json: field \"items\": no item with \"encryptedPrefs\": \"{}\" "
                 "(first launch takes its starting value from it)",
                 key);
+            return result;
+        }
+    }
+
+    // The services' data is read again where the scenes are built; a fault in it stops the start here.
+    services::AchievementsData achievements;
+    services::LeaderboardsData leaderboards;
+    for (const std::string& e : {services::LoadAchievements(folder / "achievements.json", achievements),
+                                 services::LoadLeaderboards(folder / "leaderboards.json", leaderboards)}) {
+        if (!e.empty()) {
+            result.error = e;
             return result;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the scenes are built from, read once at start-up from the data folder (data/): the missions
 // (missions.json), the level map (level.json), the weapons (weapons.json) and the upgrade-shop items
-// (shop.json). Any error stops the start with a message that names the file, the item and the field.
+// (shop.json); the achievements (achievements.json) and leaderboards (leaderboards.json) are checked too.
+// Any error stops the start with a message that names the file, the item and the field.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "content/EnemyTemplates.h"
+#include "content/SoundBank.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTarget.h"
 #include "enemies/RagdollPrepinac.h"
 #include "enemies/ZbranConstrain.h"
+#include "mission/ZvukZDalky.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -36,10 +38,6 @@ std::vector<bool> Podstrom(int b) {
         if (table[i].parent >= 0 && in[static_cast<std::size_t>(table[i].parent)]) in[i] = true;
     return in;
 }
-
-struct Varianty {
-    std::vector<MeshPtr> ustreleny, rozstreleny;  // by bone index
-};
 
 // Blown apart: the part's triangles are gone and the cut on its parent bleeds. Shot off: the whole body
 // (the part flies with its bone once the joint breaks) with a bleeding wound on the part. Each is made
@@ -81,26 +79,29 @@ void Ustreleny(const Mesh& telo, int b, Mesh& out) {
     }
 }
 
-const Varianty& VariantyPro(const MeshPtr& telo) {
+// The body with bone `b` shot off (or blown apart) for the soldiers being built. Those alive share one
+// mesh; once none is left (the mission is over) it is freed, so that the ones made by hits do not pile up
+// mission after mission.
+MeshPtr VariantaPro(const MeshPtr& telo, int b, bool rozstreleny) {
+    struct Varianty {
+        std::vector<std::weak_ptr<Mesh>> ustreleny, rozstreleny;  // by bone index
+    };
     static std::map<const Mesh*, Varianty> cache;
-    auto [it, nove] = cache.try_emplace(telo.get());
-    if (!nove) return it->second;
     const auto& table = SoldierBones();
-    Varianty& v = it->second;
+    Varianty& v = cache[telo.get()];
     v.ustreleny.resize(table.size());
     v.rozstreleny.resize(table.size());
-    for (std::size_t b = 1; b < table.size(); ++b) {
-        const int bone = static_cast<int>(b);
-        auto rozbity = std::make_shared<Mesh>();
-        rozbity->name = telo->name + " rozstreleny " + table[b].name;
-        rozbity->make = [telo, bone](Mesh& m) { Rozstreleny(*telo, bone, m); };
-        v.rozstreleny[b] = rozbity;
-        auto odstreleny = std::make_shared<Mesh>();
-        odstreleny->name = telo->name + " ustreleny " + table[b].name;
-        odstreleny->make = [telo, bone](Mesh& m) { Ustreleny(*telo, bone, m); };
-        v.ustreleny[b] = odstreleny;
-    }
-    return v;
+    std::weak_ptr<Mesh>& slot = (rozstreleny ? v.rozstreleny : v.ustreleny)[static_cast<std::size_t>(b)];
+    if (MeshPtr m = slot.lock()) return m;
+    auto m = std::make_shared<Mesh>();
+    m->name = telo->name + (rozstreleny ? " rozstreleny " : " ustreleny ") +
+              table[static_cast<std::size_t>(b)].name;
+    if (rozstreleny)
+        m->make = [telo, b](Mesh& out) { Rozstreleny(*telo, b, out); };
+    else
+        m->make = [telo, b](Mesh& out) { Ustreleny(*telo, b, out); };
+    slot = m;
+    return m;
 }
 
 ObjectTemplate Krev(std::string name, int pocet, float rychlost, float velikost) {
@@ -120,6 +121,9 @@ ObjectTemplate Krev(std::string name, int pocet, float rychlost, float velikost)
             p->gravityModifier = 0.6f;
             p->coneAngle = 180;
             p->destroyWhenDone = true;
+            // The hit as the sniper hears it from there.
+            auto* zvuk = root.AddComponent<ZvukZDalky>();
+            zvuk->klip = SoundBank::Get("impactFlesh");
         }};
 }
 
@@ -139,7 +143,7 @@ void AddHitZones(SceneObject& root) {
     // animated: kolidery stays empty.
     SkinnedMeshRenderer* skin = root.GetComponentInChildren<SkinnedMeshRenderer>(true);
     if (skin) ragdoll->cilNahrazovani.emplace_back(skin);
-    const Varianty* varianty = skin && skin->sharedMesh() ? &VariantyPro(skin->sharedMesh()) : nullptr;
+    const MeshPtr telo = skin ? skin->sharedMesh() : nullptr;
     for (std::size_t i = 0; i < kosti.size(); ++i) {
         if (!kosti[i]) continue;
         RigidBody* rb = kosti[i]->GetComponent<RigidBody>();
@@ -149,8 +153,11 @@ void AddHitZones(SceneObject& root) {
         zona->ustrel = true;
         zona->rozstrel = true;
         ragdoll->spousteciRB.emplace_back(rb);
-        ragdoll->pridruzenyMeshUstreleny.push_back(varianty ? varianty->ustreleny[i] : nullptr);
-        ragdoll->pridruzenyMeshRozstreleny.push_back(varianty ? varianty->rozstreleny[i] : nullptr);
+        const int bone = static_cast<int>(i);
+        ragdoll->pridruzenyMeshUstreleny.push_back(telo && bone > 0 ? VariantaPro(telo, bone, false)
+                                                                    : nullptr);
+        ragdoll->pridruzenyMeshRozstreleny.push_back(telo && bone > 0 ? VariantaPro(telo, bone, true)
+                                                                      : nullptr);
     }
     ragdoll->casticeNormalni = Krev("casticeNormalni", 18, 1.5f, 0.06f);
     ragdoll->casticeUstreleni = Krev("casticeUstreleni", 40, 2.5f, 0.09f);

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/device/AssetCache.h"
 #include "platform/render/Texture.h"
 #include "progress/Keys.h"
 
@@ -147,6 +149,12 @@ public:
     template <class Shape>
     void Outline(const Shape& shape, float width = kOutline, float alpha = 0.9f) {
         Fill([&](vec2 p) { return shape(p) - width; }, kInk, alpha);
+    }
+    // Sets every pixel to `rgba(p)`, over whatever was there.
+    template <class Colour>
+    void Paint(const Colour& rgba) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) px_[static_cast<std::size_t>(y * w_ + x)] = rgba(Point(x, y));
     }
     // Clears the shape through every layer painted so far.
     template <class Shape>
@@ -448,6 +456,17 @@ SpritePtr DrawWindArrow() {
     return pic.Finish("vitrSipka");
 }
 
+SpritePtr DrawKnob() {
+    Picture pic(kSize, kSize);
+    const vec2 c{0.5f, 0.5f};
+    pic.Outline([&](vec2 p) { return Circle(p, c, 0.44f); });
+    pic.Shade([&](vec2 p) { return Circle(p, c, 0.44f); },
+              [&](vec2 p) { return Grey(0.62f + 0.3f * (p.y - p.x + 0.5f) * 0.5f); });
+    pic.Shade([&](vec2 p) { return Circle(p, c, 0.36f); },
+              [&](vec2 p) { return Grey(0.92f - 0.14f * (p.y - p.x + 0.5f) * 0.5f); });
+    return pic.Finish("ikonaKnoflik");
+}
+
 // ---- rifles
 
 SpritePtr DrawRifle(int variant) {
@@ -741,115 +760,292 @@ SpritePtr DrawSoldier(int shade) {
     return pic.Finish("ikonaVojak" + std::to_string(shade));
 }
 
+// ---- the scope
+
+SpritePtr DrawScopeEyepiece() {
+    constexpr int kEyepiece = 512;  // a soft edge: the picture may be stretched well beyond this
+    Picture pic(kEyepiece, kEyepiece);
+    // The darkness by the distance from the middle, in radii: a slight shading towards the edge of the
+    // glass, then the tube's edge, then the dark all round.
+    pic.Paint([](vec2 p) {
+        const float r = glm::length(p - vec2(0.5f)) * 2;
+        const float shade = 0.4f * glm::smoothstep(0.78f, 0.975f, r);
+        const float edge = glm::smoothstep(0.96f, 1.0f, r);
+        return glm::vec4(1, 1, 1, shade + (1 - shade) * edge);
+    });
+    return pic.Finish("okular");
+}
+
+int Thickness(int pixels) {
+    // Room for the heavy post and the long range marks, with their light edge; even, so that the line
+    // in its middle lies on whole pixels.
+    const int mark = std::max(4, static_cast<int>(std::lround(pixels / 90.0)));
+    return 2 * (mark + 2);
+}
+
+int DotSize(int pixels) {
+    return 2 * std::max(3, static_cast<int>(std::lround(pixels / 250.0))) + 2;
+}
+
+SpritePtr DrawReticleLine(int pixels, ReticleAxis axis) {
+    const int thickness = Thickness(pixels);
+    const bool vertical = axis == ReticleAxis::Vertical;
+    Picture pic(vertical ? thickness : pixels, vertical ? pixels : thickness);
+    const float unit = static_cast<float>(vertical ? pixels : thickness);  // pixels per picture unit
+    const float half = static_cast<float>(pixels) / 2;                     // the radius in pixels
+    // Whole pixels: every edge of a line falls between two of them.
+    const float fine = 2 * std::max(1.0f, std::round(static_cast<float>(pixels) / 1100));
+    const float post = 2 * std::max(2.0f, std::round(static_cast<float>(pixels) / 230));
+    const float mark = std::max(4.0f, std::round(static_cast<float>(pixels) / 90));
+    const float gap = std::round(static_cast<float>(DotSize(pixels)) / 2 + fine);
+    const float postStart = std::round(half * 0.5f);
+    const float tip = std::round(half * 0.06f);
+    // Along the line (a, from the middle) and across it (b), in pixels.
+    auto along = [&](vec2 p) {
+        const vec2 q = p * unit - vec2(vertical ? thickness : pixels, vertical ? pixels : thickness) * 0.5f;
+        return vertical ? vec2(q.y, q.x) : q;
+    };
+    auto shape = [&](vec2 p) {
+        const vec2 q = along(p);
+        const float a = std::abs(q.x), b = q.y;
+        const bool withPost = !vertical || q.x < 0;  // the vertical's post only below the middle
+        float d = 1e9f;
+        // The fine line, from the open centre out to the post (or to the edge).
+        const float fineEnd = withPost ? postStart + tip : half;
+        d = Union(d, Box({a, b}, {(gap + fineEnd) / 2, 0}, {(fineEnd - gap) / 2, fine / 2}));
+        // Range marks every tenth of the radius, short ones between.
+        for (int k = 1; k < 10; ++k) {
+            const float at = std::round(half * 0.05f * static_cast<float>(k));
+            if (at >= (withPost ? postStart : half * 0.5f)) break;
+            const float length = k % 2 == 0 ? mark : std::round(mark * 0.55f);
+            d = Union(d, Box({a, b}, {at, 0}, {fine / 2, length}));
+        }
+        // The post: heavy from its pointed inner end out past the edge.
+        if (withPost) {
+            d = Union(d, Box({a, b}, {(postStart + tip + half + 4) / 2, 0},
+                             {(half + 4 - postStart - tip) / 2, post / 2}));
+            d = Union(d,
+                      Polygon(vec2(a, b),
+                              {{postStart, 0}, {postStart + tip, -post / 2}, {postStart + tip, post / 2}}));
+        }
+        return d / unit;
+    };
+    pic.Fill([&](vec2 p) { return shape(p) - 1.0f / unit; }, Grey(1), 0.28f);  // the light edge
+    pic.Fill(shape, Grey(0.02f), 0.95f);
+    return pic.Finish(vertical ? "zamerovacSvisle" : "zamerovacVodorovne");
+}
+
+SpritePtr DrawReticleDot(int pixels) {
+    const int size = DotSize(pixels);
+    Picture pic(size, size);
+    const vec2 c{0.5f, 0.5f};
+    const float r = (static_cast<float>(size) / 2 - 1.5f) / static_cast<float>(size);
+    pic.Fill([&](vec2 p) { return Circle(p, c, r + 1.0f / static_cast<float>(size)); }, Grey(0.05f), 0.8f);
+    pic.Fill([&](vec2 p) { return Circle(p, c, r); }, vec3(1, 0.18f, 0.1f));
+    return pic.Finish("zamerovacTecka");
+}
+
 int Wrap(int i, int n) {
     return ((i % n) + n) % n;
+}
+
+// ---- kept between runs: an icon is drawn once per build of the game, then read back
+
+// How an icon is stored; change it when that changes.
+constexpr std::string_view kKeptAs = "icon rgba8 1";
+constexpr int kLargest = 1024;
+
+SpritePtr ReadKept(std::string_view name) {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        AssetCache::Read("icon-" + std::string(name), kKeptAs);
+    if (!bytes) return nullptr;
+    CacheReader r(*bytes);
+    std::int32_t w = 0, h = 0;
+    std::string textureName;
+    std::vector<std::uint8_t> rgba;
+    if (!r.Get(w) || !r.Get(h) || w <= 0 || h <= 0 || w > kLargest || h > kLargest ||
+        !r.GetString(textureName) ||
+        !r.GetArray(rgba, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4) ||
+        rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 || !r.done())
+        return nullptr;
+    auto t = std::make_shared<Texture>();
+    t->name = textureName;
+    t->width = w;
+    t->height = h;
+    t->rgba = std::move(rgba);
+    t->Touch();
+    return Sprite::FromTexture(t, textureName);
+}
+
+void Keep(std::string_view name, const Sprite& sprite) {
+    if (!AssetCache::folder() || !sprite.texture) return;
+    const Texture& t = *sprite.texture;
+    CacheWriter w;
+    w.Put(static_cast<std::int32_t>(t.width));
+    w.Put(static_cast<std::int32_t>(t.height));
+    w.PutString(t.name);
+    w.PutArray(std::span<const std::uint8_t>(t.rgba));
+    AssetCache::Write("icon-" + std::string(name), kKeptAs, w.bytes());
+}
+
+// The icon kept as `name` by an earlier run of this build, else drawn now (and kept).
+template <class Draw>
+SpritePtr Kept(std::string_view name, Draw draw) {
+    if (SpritePtr s = ReadKept(name)) return s;
+    SpritePtr s = draw();
+    Keep(name, *s);
+    return s;
 }
 
 }  // namespace
 
 SpritePtr Skull() {
-    static const SpritePtr s = DrawSkull();
+    static const SpritePtr s = Kept("Skull", DrawSkull);
     return s;
 }
 SpritePtr DogTag() {
-    static const SpritePtr s = DrawDogTag();
+    static const SpritePtr s = Kept("DogTag", DrawDogTag);
     return s;
 }
 SpritePtr GoldCoin() {
-    static const SpritePtr s = DrawGoldCoin();
+    static const SpritePtr s = Kept("GoldCoin", DrawGoldCoin);
     return s;
 }
 SpritePtr Rocket() {
-    static const SpritePtr s = DrawRocket(
-        {Grey(1), Grey(0.78f), Grey(0.62f), Grey(0.15f), Grey(0.55f), Grey(0.8f), Grey(1)}, "ikonaRaketa");
+    static const SpritePtr s = Kept("Rocket", [] {
+        return DrawRocket({Grey(1), Grey(0.78f), Grey(0.62f), Grey(0.15f), Grey(0.55f), Grey(0.8f), Grey(1)},
+                          "ikonaRaketa");
+    });
     return s;
 }
 SpritePtr Warning() {
-    static const SpritePtr s = DrawWarning();
+    static const SpritePtr s = Kept("Warning", DrawWarning);
     return s;
 }
 SpritePtr Helmet() {
-    static const SpritePtr s = DrawHelmet();
+    static const SpritePtr s = Kept("Helmet", DrawHelmet);
     return s;
 }
 SpritePtr Star() {
-    static const SpritePtr s = DrawStar();
+    static const SpritePtr s = Kept("Star", DrawStar);
     return s;
 }
 SpritePtr Eye() {
-    static const SpritePtr s = DrawEye();
+    static const SpritePtr s = Kept("Eye", DrawEye);
     return s;
 }
 SpritePtr WindArrow() {
-    static const SpritePtr s = DrawWindArrow();
+    static const SpritePtr s = Kept("WindArrow", DrawWindArrow);
+    return s;
+}
+SpritePtr Knob() {
+    static const SpritePtr s = DrawKnob();
     return s;
 }
 SpritePtr Rifle(int variant) {
-    static const std::array<SpritePtr, 4> s = {DrawRifle(0), DrawRifle(1), DrawRifle(2), DrawRifle(3)};
+    static const std::array<SpritePtr, 4> s = {
+        Kept("Rifle0", [] { return DrawRifle(0); }), Kept("Rifle1", [] { return DrawRifle(1); }),
+        Kept("Rifle2", [] { return DrawRifle(2); }), Kept("Rifle3", [] { return DrawRifle(3); })};
     return s[static_cast<std::size_t>(Wrap(variant, 4))];
 }
 
 SpritePtr Pointer(Pointing towards) {
-    static const std::array<SpritePtr, 3> s = {DrawPointer(Pointing::Left), DrawPointer(Pointing::Down),
-                                               DrawPointer(Pointing::Right)};
+    static const std::array<SpritePtr, 3> s = {
+        Kept("PointerLeft", [] { return DrawPointer(Pointing::Left); }),
+        Kept("PointerDown", [] { return DrawPointer(Pointing::Down); }),
+        Kept("PointerRight", [] { return DrawPointer(Pointing::Right); })};
     return s[static_cast<std::size_t>(towards)];
 }
 
 SpritePtr Heart() {
-    static const SpritePtr s = DrawHeart();
+    static const SpritePtr s = Kept("Heart", DrawHeart);
     return s;
 }
 SpritePtr Shield() {
-    static const SpritePtr s = DrawShield();
+    static const SpritePtr s = Kept("Shield", DrawShield);
     return s;
 }
 SpritePtr Lungs() {
-    static const SpritePtr s = DrawLungs();
+    static const SpritePtr s = Kept("Lungs", DrawLungs);
     return s;
 }
 SpritePtr ThermalEye() {
-    static const SpritePtr s = DrawThermalEye();
+    static const SpritePtr s = Kept("ThermalEye", DrawThermalEye);
     return s;
 }
 SpritePtr StrikeRocket() {
-    static const SpritePtr s = DrawRocket(
-        {vec3(0.8f, 0.86f, 0.72f), vec3(0.9f, 0.3f, 0.22f), vec3(0.52f, 0.6f, 0.44f),
-         vec3(0.15f, 0.2f, 0.26f), vec3(0.3f, 0.36f, 0.26f), vec3(1, 0.55f, 0.12f), vec3(1, 0.92f, 0.55f)},
-        "ikonaPodpora");
+    static const SpritePtr s = Kept("StrikeRocket", [] {
+        return DrawRocket({vec3(0.8f, 0.86f, 0.72f), vec3(0.9f, 0.3f, 0.22f), vec3(0.52f, 0.6f, 0.44f),
+                           vec3(0.15f, 0.2f, 0.26f), vec3(0.3f, 0.36f, 0.26f), vec3(1, 0.55f, 0.12f),
+                           vec3(1, 0.92f, 0.55f)},
+                          "ikonaPodpora");
+    });
     return s;
 }
 SpritePtr Crosshair() {
-    static const SpritePtr s = DrawCrosshair();
+    static const SpritePtr s = Kept("Crosshair", DrawCrosshair);
     return s;
 }
 SpritePtr Magnifier() {
-    static const SpritePtr s = DrawMagnifier();
+    static const SpritePtr s = Kept("Magnifier", DrawMagnifier);
     return s;
 }
 SpritePtr Bullet() {
-    static const SpritePtr s = DrawBullet();
+    static const SpritePtr s = Kept("Bullet", DrawBullet);
     return s;
 }
 SpritePtr Magazine() {
-    static const SpritePtr s = DrawMagazine();
+    static const SpritePtr s = Kept("Magazine", DrawMagazine);
     return s;
 }
 SpritePtr Reload() {
-    static const SpritePtr s = DrawReload();
+    static const SpritePtr s = Kept("Reload", DrawReload);
     return s;
 }
 SpritePtr Soldier(int shade) {
-    static const std::array<SpritePtr, 3> s = {DrawSoldier(0), DrawSoldier(1), DrawSoldier(2)};
+    static const std::array<SpritePtr, 3> s = {Kept("Soldier0", [] { return DrawSoldier(0); }),
+                                               Kept("Soldier1", [] { return DrawSoldier(1); }),
+                                               Kept("Soldier2", [] { return DrawSoldier(2); })};
     return s[static_cast<std::size_t>(Wrap(shade, 3))];
 }
 
 void DrawAll() {
-    for (auto icon : {Skull, DogTag, GoldCoin, Rocket, Warning, Helmet, Star, Eye, WindArrow, Heart, Shield,
-                      Lungs, ThermalEye, StrikeRocket, Crosshair, Magnifier, Bullet, Magazine, Reload})
+    for (auto icon :
+         {Skull, DogTag, GoldCoin, Rocket,     Warning,      Helmet,    Star,      Eye,    WindArrow, Knob,
+          Heart, Shield, Lungs,    ThermalEye, StrikeRocket, Crosshair, Magnifier, Bullet, Magazine,  Reload})
         icon();
     for (int i = 0; i < 4; ++i) Rifle(i);
     for (int i = 0; i < 3; ++i) Soldier(i);
     for (Pointing p : {Pointing::Left, Pointing::Down, Pointing::Right}) Pointer(p);
+}
+
+int ReticleThickness(int pixels) {
+    return Thickness(std::max(pixels, 64));
+}
+int ReticleDotSize(int pixels) {
+    return DotSize(std::max(pixels, 64));
+}
+
+SpritePtr ScopeEyepiece() {
+    static const SpritePtr s = DrawScopeEyepiece();
+    return s;
+}
+
+// Drawn for one screen size at a time: the last one asked for is kept.
+SpritePtr ReticleLine(int pixels, ReticleAxis axis) {
+    static std::array<std::pair<int, SpritePtr>, 2> kept;
+    auto& [size, sprite] = kept[static_cast<std::size_t>(axis)];
+    if (!sprite || size != pixels) {
+        sprite = DrawReticleLine(std::max(pixels, 64), axis);
+        size = pixels;
+    }
+    return sprite;
+}
+
+SpritePtr ReticleDot(int pixels) {
+    static std::pair<int, SpritePtr> kept;
+    if (!kept.second || kept.first != pixels) kept = {pixels, DrawReticleDot(std::max(pixels, 64))};
+    return kept.second;
 }
 
 SpritePtr ForShopItem(std::string_view key) {

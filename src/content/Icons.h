@@ -1,7 +1,8 @@
 #pragma once
 // The game's icons, drawn in code: 128 x 128 pixels (the rifles 320 x 128) with soft, anti-aliased
 // edges and mipmaps, so that one picture stays clean from a 30-unit marker to a 400-unit display. Each
-// icon is drawn once, on its first use, and shared from then on.
+// icon is made once, on its first use, and shared from then on: drawn by the first run of a build and
+// kept in the asset cache (platform/device/AssetCache.h), from where later runs read it.
 //
 // Tinted icons are white and greys: the Image's colour gives them their colour (a gold coin is gold
 // because its Image is), so one picture serves every screen. Coloured icons are for a white Image.
@@ -28,6 +29,7 @@ SpritePtr Helmet();     // an enemy soldier
 SpritePtr Star();       // an officer
 SpritePtr Eye();        // identifying an enemy
 SpritePtr WindArrow();  // an arrow pointing up, turned to show the wind
+SpritePtr Knob();       // a round handle: a disc with a raised rim
 // A rifle side-on, muzzle to the right, 2.5 times as wide as high. The variant follows the weapon's
 // index (0 … 3; others wrap): each weapon has its own outline.
 SpritePtr Rifle(int variant);
@@ -49,7 +51,24 @@ SpritePtr Reload();        // reloading
 // A mission's picture: a soldier in a helmet of shade 0 (green), 1 (sand) or 2 (grey); others wrap.
 SpritePtr Soldier(int shade);
 
-// Draws every icon now (the start's loading screen does it, so that no screen waits on first use).
+// ---- the scope, drawn for the screen's pixels
+// The eyepiece: clear in the middle, darkening softly towards its round edge and wholly dark outside it
+// (the corners), white with the darkness in the alpha: its Image's colour is the surround's.
+SpritePtr ScopeEyepiece();
+// One line of the reticle across an eyepiece `pixels` across, to be shown at exactly that many screen
+// pixels: a fine line with range marks (a long mark every tenth of the radius, a short one between) and
+// an open centre, and from half the radius out a heavy post with a pointed inner end; along the
+// horizontal both ways, along the vertical only downwards, the line going on thin to the top. Black with
+// a faint light edge, so that it reads on sky and on shadow. The picture is `pixels` long and
+// ReticleThickness(pixels) across.
+enum class ReticleAxis { Horizontal, Vertical };
+SpritePtr ReticleLine(int pixels, ReticleAxis axis);
+int ReticleThickness(int pixels);
+// The lit dot in the reticle's open centre, ReticleDotSize(pixels) square.
+SpritePtr ReticleDot(int pixels);
+int ReticleDotSize(int pixels);
+
+// Makes every icon now.
 void DrawAll();
 
 // The icon of a shop item by the item's stored key ("zivoty1", "armor2", "breath", "handling", …);

@@ -16,10 +16,31 @@ using data::Json;
 using data::Optional;
 using data::Required;
 
+using data::Range;
+
+// The ranges of the map's numbers, in metres unless said: a place on the map, a height, a building's
+// sides and floors (the meshes grow with them), counts of segments, samples and trees, angles.
+constexpr Range kMisto{-10'000, 10'000};
+constexpr Range kVyska{-1000, 1000};
+constexpr Range kPolomer{0.1, 10'000};
+constexpr Range kVzdalenost{0, 10'000};
+constexpr Range kRozmer{1, 100};  // a building's width and depth, a tower's height
+constexpr Range kPatra{1, 20};
+constexpr Range kUhel{-360, 360};  // degrees
+constexpr Range kBarva{0, 1};
+constexpr Range kDelka{0, 100};  // a wall's or sandbags' length, a stack's crates
+constexpr Range kVzorky{2, 1025};
+constexpr Range kSegmenty{3, 1024};
+constexpr Range kStromy{0, 10'000};
+constexpr Range kPoradi{0, 100};  // a window's floor and slot
+constexpr Range kOko{0.1, 10};
+constexpr Range kBody{0, 1'000'000};
+
+// [x, z], each a place on the map.
 std::string Read2(const Json& v, glm::vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return "expected [x, z]";
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return {};
+    if (std::string e = data::Read(v, out); !e.empty()) return e;
+    return data::CheckWritten<glm::vec2>(v, kMisto);
 }
 template <class C>
 Field<C> Position(std::string_view name, glm::vec2 C::*member, bool required) {
@@ -58,18 +79,19 @@ std::string ReadList(const Json& root, std::string_view key, bool required, std:
 
 const std::vector<Field<LevelTerrain>>& TerrainFields() {
     static const std::vector<Field<LevelTerrain>> f = {
-        Required("size", &LevelTerrain::size),
-        Required("samples", &LevelTerrain::samples),
-        Optional("baseHeight", &LevelTerrain::baseHeight),
-        Optional("roughness", &LevelTerrain::roughness),
+        Required("size", &LevelTerrain::size, Range{1, 10'000}),
+        Required("samples", &LevelTerrain::samples, kVzorky),
+        Optional("baseHeight", &LevelTerrain::baseHeight, kVyska),
+        Optional("roughness", &LevelTerrain::roughness, Range{0, 100}),
         {"hills", false,
          [](LevelTerrain& t, const Json& v) -> std::string {
              if (!v.is_array()) return "expected a list";
              for (const Json& h : v) {
                  LevelHill hill;
                  static const std::vector<Field<LevelHill>> hf = {
-                     Position("center", &LevelHill::center, true), Required("radius", &LevelHill::radius),
-                     Required("height", &LevelHill::height)};
+                     Position("center", &LevelHill::center, true),
+                     Required("radius", &LevelHill::radius, kPolomer),
+                     Required("height", &LevelHill::height, kVyska)};
                  if (auto e = data::ApplyFields(h, hf, hill)) return e.field + ": " + e.problem;
                  t.hills.push_back(hill);
              }
@@ -81,8 +103,10 @@ const std::vector<Field<LevelTerrain>>& TerrainFields() {
              for (const Json& h : v) {
                  LevelFlat flat;
                  static const std::vector<Field<LevelFlat>> ff = {
-                     Position("center", &LevelFlat::center, true), Required("radius", &LevelFlat::radius),
-                     Required("blend", &LevelFlat::blend), Required("height", &LevelFlat::height)};
+                     Position("center", &LevelFlat::center, true),
+                     Required("radius", &LevelFlat::radius, kVzdalenost),
+                     Required("blend", &LevelFlat::blend, kVzdalenost),
+                     Required("height", &LevelFlat::height, kVyska)};
                  if (auto e = data::ApplyFields(h, ff, flat)) return e.field + ": " + e.problem;
                  t.flats.push_back(flat);
              }
@@ -94,10 +118,10 @@ const std::vector<Field<LevelTerrain>>& TerrainFields() {
 
 const std::vector<Field<LevelBackdrop>>& BackdropFields() {
     static const std::vector<Field<LevelBackdrop>> f = {
-        Required("radius", &LevelBackdrop::radius),
-        Required("segments", &LevelBackdrop::segments),
-        Required("minHeight", &LevelBackdrop::minHeight),
-        Required("maxHeight", &LevelBackdrop::maxHeight),
+        Required("radius", &LevelBackdrop::radius, kPolomer),
+        Required("segments", &LevelBackdrop::segments, kSegmenty),
+        Required("minHeight", &LevelBackdrop::minHeight, Range{0, 1000}),
+        Required("maxHeight", &LevelBackdrop::maxHeight, Range{0, 1000}),
         {"seed", false,
          [](LevelBackdrop& b, const Json& v) -> std::string {
              int s = 0;
@@ -113,10 +137,10 @@ const std::vector<Field<LevelBuilding>>& BuildingFields() {
     static const std::vector<Field<LevelBuilding>> f = {
         Required("name", &LevelBuilding::name),
         Position("position", &LevelBuilding::position, true),
-        Optional("yaw", &LevelBuilding::yaw),
-        Required("width", &LevelBuilding::width),
-        Required("depth", &LevelBuilding::depth),
-        Required("floors", &LevelBuilding::floors),
+        Optional("yaw", &LevelBuilding::yaw, kUhel),
+        Required("width", &LevelBuilding::width, kRozmer),
+        Required("depth", &LevelBuilding::depth, kRozmer),
+        Required("floors", &LevelBuilding::floors, kPatra),
         {"roof", true,
          [](LevelBuilding& b, const Json& v) -> std::string {
              if (v == "flat") {
@@ -139,7 +163,7 @@ const std::vector<Field<LevelBuilding>>& BuildingFields() {
              }
              return {};
          }},
-        Optional("color", &LevelBuilding::color),
+        Optional("color", &LevelBuilding::color, kBarva),
     };
     return f;
 }
@@ -148,8 +172,8 @@ const std::vector<Field<LevelTower>>& TowerFields() {
     static const std::vector<Field<LevelTower>> f = {
         Required("name", &LevelTower::name),
         Position("position", &LevelTower::position, true),
-        Optional("yaw", &LevelTower::yaw),
-        Required("height", &LevelTower::height),
+        Optional("yaw", &LevelTower::yaw, kUhel),
+        Required("height", &LevelTower::height, kRozmer),
     };
     return f;
 }
@@ -172,15 +196,15 @@ const std::vector<Field<LevelProp>>& PropFields() {
              return "expected one of wall, sandbags, crates, truck, jeep";
          }},
         Position("position", &LevelProp::position, true),
-        Optional("yaw", &LevelProp::yaw),
-        Optional("length", &LevelProp::length),
+        Optional("yaw", &LevelProp::yaw, kUhel),
+        Optional("length", &LevelProp::length, kDelka),
     };
     return f;
 }
 
 const std::vector<Field<LevelTrees>>& TreeFields() {
     static const std::vector<Field<LevelTrees>> f = {
-        Required("count", &LevelTrees::count),
+        Required("count", &LevelTrees::count, kStromy),
         {"seed", false,
          [](LevelTrees& t, const Json& v) -> std::string {
              int s = 0;
@@ -188,9 +212,9 @@ const std::vector<Field<LevelTrees>>& TreeFields() {
              t.seed = static_cast<unsigned>(s);
              return {};
          }},
-        Required("minRadius", &LevelTrees::minRadius),
-        Required("maxRadius", &LevelTrees::maxRadius),
-        Optional("keepOut", &LevelTrees::keepOut),
+        Required("minRadius", &LevelTrees::minRadius, kVzdalenost),
+        Required("maxRadius", &LevelTrees::maxRadius, kVzdalenost),
+        Optional("keepOut", &LevelTrees::keepOut, Range{0, 1000}),
     };
     return f;
 }
@@ -223,8 +247,8 @@ data::FieldError ReadSpawn(const Json& v, LevelSpawn& s) {
              s.at = SpawnAt::Ground;
              return Read2(v, s.ground);
          }},
-        Optional("floor", &LevelSpawn::floor),
-        Optional("slot", &LevelSpawn::slot),
+        Optional("floor", &LevelSpawn::floor, kPoradi),
+        Optional("slot", &LevelSpawn::slot, kPoradi),
         Optional("along", &LevelSpawn::along),
         Optional("postoj", &LevelSpawn::postoj),
         Optional("strana", &LevelSpawn::strana),
@@ -262,8 +286,9 @@ std::string ReadStartPositions(const Json& root, std::string_view label, LevelDa
             if (key == "name") {
                 if (auto e = data::Read(value, pos.name); !e.empty()) return Message(label, where, {key, e});
             } else if (key == "endPozice") {
-                if (auto e = data::Read(value, pos.endPozice); !e.empty())
-                    return Message(label, where, {key, e});
+                std::string e = data::Read(value, pos.endPozice);
+                if (e.empty()) e = data::CheckWritten<glm::vec3>(value, kMisto);
+                if (!e.empty()) return Message(label, where, {key, e});
             } else if (key == "stand") {
                 if (!value.is_object() || value.size() != 1)
                     return Message(
@@ -406,22 +431,27 @@ LevelLoad ParseLevel(std::string_view text, std::string_view label) {
     }
     {
         static const std::vector<Field<LevelPlayer>> pf = {
-            Required("eyeHeight", &LevelPlayer::eyeHeight),
+            Required("eyeHeight", &LevelPlayer::eyeHeight, kOko),
             {"Body", true,
              [](LevelPlayer& p, const Json& v) -> std::string {
                  static const std::vector<Field<LevelPlayer>> bf = {
-                     Required("bodyHead", &LevelPlayer::bodyHead),
-                     Required("bodyLimb", &LevelPlayer::bodyLimb),
-                     Required("bodyBody", &LevelPlayer::bodyBody)};
+                     Required("bodyHead", &LevelPlayer::bodyHead, kBody),
+                     Required("bodyLimb", &LevelPlayer::bodyLimb, kBody),
+                     Required("bodyBody", &LevelPlayer::bodyBody, kBody)};
                  if (auto e = data::ApplyFields(v, bf, p)) return e.field + ": " + e.problem;
                  return {};
              }},
         };
         if (!section("player", level.player, pf)) return result;
     }
-    if (level.terrain.samples < 2 || level.terrain.size <= 0) {
-        result.error =
-            fmt::format("{}: terrain: field \"samples\": at least 2 samples over a size above 0", label);
+    if (level.backdrop.minHeight > level.backdrop.maxHeight) {
+        result.error = fmt::format("{}: backdrop: field \"maxHeight\": {} is below minHeight {}", label,
+                                   level.backdrop.maxHeight, level.backdrop.minHeight);
+        return result;
+    }
+    if (level.trees.minRadius > level.trees.maxRadius) {
+        result.error = fmt::format("{}: trees: field \"maxRadius\": {} is below minRadius {}", label,
+                                   level.trees.maxRadius, level.trees.minRadius);
         return result;
     }
     if (std::string e = ReadStartPositions(root, label, level); !e.empty()) {

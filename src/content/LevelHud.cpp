@@ -1,9 +1,11 @@
 #include "content/LevelHud.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "content/Icons.h"
+#include "content/ScopeView.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "mission/IngameUI.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/UiGroup.h"
 #include "weapon/Nadech.h"
 #include "weapon/Termovize.h"
+#include "weapon/Zoom.h"
 
 namespace rl {
 namespace {
@@ -28,7 +31,6 @@ constexpr glm::vec4 kButtonColor = ui::kButton;
 constexpr glm::vec4 kGreen = ui::kGood;
 constexpr glm::vec4 kRed = ui::kBad;
 constexpr glm::vec4 kPale = ui::kText;
-constexpr glm::vec4 kScopeFrame{0, 0, 0, 0.55f};
 
 SceneObject* Fill(std::string name, SceneObject* parent, glm::vec4 color, bool takesTouches) {
     SceneObject* o = ui::MakeFill(std::move(name), parent);
@@ -72,13 +74,12 @@ SceneObject* Edge(std::string name, SceneObject* parent, ui::Side side, float th
     return o;
 }
 
-// A dark frame round the screen: the scope's edge, with the middle open.
+// The scope view first, under everything the HUD shows; its panel, with the controls that the weapon's
+// and the team's HUD put in it, after the objective line.
 void BuildScope(SceneObject* hud, IngameUI& ui) {
     SceneObject* scopeImage = ui::MakeFill("scopeImage", hud);
-    Edge("Horni", scopeImage, ui::Side::Top, 14, kScopeFrame);
-    Edge("Dolni", scopeImage, ui::Side::Bottom, 14, kScopeFrame);
-    Edge("Leva", scopeImage, ui::Side::Left, 14, kScopeFrame);
-    Edge("Prava", scopeImage, ui::Side::Right, 14, kScopeFrame);
+    scopeImage->transform().SetAsFirstSibling();
+    ScopeView::Build(*scopeImage);
     ui.scopeImage = scopeImage;
 
     SceneObject* scopePanel = ui::MakeFill("scopePanel", hud);
@@ -96,6 +97,14 @@ void BuildScope(SceneObject* hud, IngameUI& ui) {
     ui.ublizeniSplash = splash;
 }
 
+// The aids' containers that the level made on the HUD go into the scope panel, with the other controls.
+void MoveIntoScopePanel(IngameUI& ui, std::initializer_list<SceneObject*> controls) {
+    SceneObject* panel = ui.scopePanel.Get();
+    if (!panel) return;
+    for (SceneObject* o : controls)
+        if (o) o->transform().SetParent(&panel->transform(), false);
+}
+
 // A thin light line along the top and the bottom of a window.
 void Frame(SceneObject* box) {
     Edge("Okraj", box, ui::Side::Top, 3, ui::kFrame);
@@ -104,7 +113,7 @@ void Frame(SceneObject* box) {
 
 void BuildPause(SceneObject* hud, IngameUI& ui) {
     SceneObject* panel = Fill("pauzaPanel", hud, kOverlayColor, true);
-    // Tall enough for the aiming sensitivity row that the weapon's HUD puts low on this panel.
+    // Tall enough for the aiming sensitivity row that the weapon's HUD puts low in this window.
     SceneObject* box = ui::MakeElement("Okno", panel, {0.5f, 0.5f}, {0, -30}, {760, 700});
     ui::AddImage(*box, kPanelColor, true);
     Frame(box);
@@ -258,6 +267,22 @@ Ref<UiGroup> Group(const Ref<SceneObject>& o) {
 
 }  // namespace
 
+SceneObject& ScopeImageOf(SceneObject& hud, SceneObject& player) {
+    IngameUI* ui = player.GetComponent<IngameUI>();
+    return ui && ui->scopeImage ? *ui->scopeImage.Get() : hud;
+}
+
+SceneObject& ScopePanelOf(SceneObject& hud, SceneObject& player) {
+    IngameUI* ui = player.GetComponent<IngameUI>();
+    return ui && ui->scopePanel ? *ui->scopePanel.Get() : hud;
+}
+
+SceneObject& ScopeEyepieceOf(SceneObject& hud, SceneObject& player) {
+    SceneObject& image = ScopeImageOf(hud, player);
+    SceneObject* square = image.FindChild("okular");
+    return square ? *square : image;
+}
+
 void BuildLevelHud(SceneObject& hud, SceneObject& player) {
     IngameUI* ui = player.GetComponent<IngameUI>();
     if (!ui) return;
@@ -274,6 +299,12 @@ void BuildLevelHud(SceneObject& hud, SceneObject& player) {
     if (auto* t = player.GetComponent<Termovize>()) ui->_termoButton = Group(t->buttonTermovize);
 
     BuildScope(&hud, *ui);
+    auto* zoom = player.GetComponent<Zoom>();
+    auto* nadech = player.GetComponent<Nadech>();
+    auto* termovize = player.GetComponent<Termovize>();
+    MoveIntoScopePanel(
+        *ui, {zoom ? zoom->buttonZoom.Get() : nullptr, nadech ? nadech->buttonNadech.Get() : nullptr,
+              termovize ? termovize->buttonTermovize.Get() : nullptr});
     // The full-screen panels have a canvas of their own above the HUD, so that nothing the HUD gains
     // later draws over them or takes their touches.
     SceneObject* screens = ui::MakeCanvas("HUD Obrazovky", 1);

@@ -7,6 +7,7 @@
 #include "content/GameData.h"
 #include "content/LevelHud.h"
 #include "content/LevelMeshes.h"
+#include "content/LevelSound.h"
 #include "content/LevelStartPositions.h"
 #include "content/ScopeHud.h"
 #include "content/TeamHud.h"
@@ -293,11 +294,7 @@ void BuildPlayer(const GameData& data, const LevelAssets& assets) {
     ingameUI->ukolMisePanel = panel;
     ingameUI->ukolMiseText = ui::AddLabel(*text, "", 38, glm::vec4(1), TextAnchor::MiddleCenter, true);
 
-    // The crosshair.
-    SceneObject* cross = ui::MakeElement("Zamerovac", hud, {0.5f, 0.5f}, {0, 0}, {1, 1});
-    ui::AddImage(*ui::MakeElement("Vodorovne", cross, {0.5f, 0.5f}, {0, 0}, {90, 3}), {0, 0, 0, 0.8f});
-    ui::AddImage(*ui::MakeElement("Svisle", cross, {0.5f, 0.5f}, {0, 0}, {3, 90}), {0, 0, 0, 0.8f});
-
+    // The scope with its reticle comes with the level's HUD (BuildLevelHud).
     zoom->buttonZoom = HudButton("buttonZoom", hud, {-40, 615}, "ZOOM");
     nadech->buttonNadech = HudButton("buttonNadech", hud, {-40, 450}, "BREATH");
     termovize->buttonTermovize = HudButton("buttonTermovize", hud, {-40, 285}, "THERMAL");
@@ -307,6 +304,7 @@ void BuildPlayer(const GameData& data, const LevelAssets& assets) {
     BuildScopeHud(*hud, *player);
     BuildTutorialContent(*hud, *player);
     BuildBullet(*player);
+    BuildLevelSound(*player);
 }
 
 // Where shadows fall: round the village, the tower and the props, from the ground to above the roofs.

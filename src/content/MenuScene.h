@@ -25,6 +25,9 @@
 //
 // The purchase panel of every item is the template PanelKupovani (clips "IN" and "OUT"). The community
 // addresses come from the "social" object of settings.json in the data folder.
+//
+// Each panel has its builder: MenuMainPanel (horniLista, hlavniPanel), MenuShop (upgradePanel,
+// zbranePanel, shopSpodniLista), MenuMissionPanel, MenuOptionsPanel; MenuBuild holds what they share.
 namespace rl {
 
 struct GameData;

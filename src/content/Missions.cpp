@@ -21,12 +21,25 @@ using data::Json;
 using data::Optional;
 using data::Required;
 
+using data::Range;
+
+// The ranges of the mission's numbers: counts of kills and soldiers, rewards, times in seconds.
+constexpr Range kPocet{0, 1000};
+constexpr Range kOdmena{0, 1'000'000};
+constexpr Range kUdery{0, 1000};         // support strikes
+constexpr Range kCas{0, 3600};           // s
+constexpr Range kCasMise{0, 24 * 3600};  // s: a time limit of at most a day
+constexpr Range kPerioda{0.05, 3600};    // s between repeats of a timer
+constexpr Range kZraneni{0, 100};        // health taken by one hit
+constexpr Range kVitr{0, 100};
+
 const std::vector<data::Field<Engine>>& EngineFields() {
     static const std::vector<data::Field<Engine>> fields = {
         Optional("nesmrtelnost", &Engine::nesmrtelnost),
         Required("ukolMise", &Engine::ukolMise),
-        Optional("pocetPotrebnychZabiti", &Engine::pocetPotrebnychZabiti),
-        Optional("extraPotrebnychZabiti", &Engine::extraPotrebnychZabiti),
+        // 0 or less: every enemy (objectives 5 to 9).
+        Optional("pocetPotrebnychZabiti", &Engine::pocetPotrebnychZabiti, Range{-1000, 1000}),
+        Optional("extraPotrebnychZabiti", &Engine::extraPotrebnychZabiti, kPocet),
         Optional("zakazNadech", &Engine::zakazNadech),
         Optional("zakazThermo", &Engine::zakazThermo),
         Optional("zakazZoom", &Engine::zakazZoom),
@@ -34,30 +47,30 @@ const std::vector<data::Field<Engine>>& EngineFields() {
         Optional("typEnemyhoPoradi", &Engine::typEnemyhoPoradi),
         Optional("zabitiNespravnehoUkonciMisi", &Engine::zabitiNespravnehoUkonciMisi),
         Optional("miseOmezenaCasem", &Engine::miseOmezenaCasem),
-        Optional("casNaMisi", &Engine::casNaMisi),
-        Optional("silaVetru", &Engine::silaVetru),
-        Optional("jakCastoMenitVitr", &Engine::jakCastoMenitVitr),
+        Optional("casNaMisi", &Engine::casNaMisi, kCasMise),
+        Optional("silaVetru", &Engine::silaVetru, kVitr),
+        Optional("jakCastoMenitVitr", &Engine::jakCastoMenitVitr, kCas),
         Optional("vynutPozici", &Engine::vynutPozici),
         Optional("vynucenaPozice", &Engine::vynucenaPozice),
-        Required("rewardNormal", &Engine::rewardNormal),
-        Required("rewardGold", &Engine::rewardGold),
-        Required("rewardVrtulnik", &Engine::rewardVrtulnik),
+        Required("rewardNormal", &Engine::rewardNormal, kOdmena),
+        Required("rewardGold", &Engine::rewardGold, kOdmena),
+        Required("rewardVrtulnik", &Engine::rewardVrtulnik, kUdery),
     };
     return fields;
 }
 
 const std::vector<data::Field<EngineEnemy>>& EngineEnemyFields() {
     static const std::vector<data::Field<EngineEnemy>> fields = {
-        Required("pocetSpawnu", &EngineEnemy::pocetSpawnu),
-        Optional("extraSpawny", &EngineEnemy::extraSpawny),
-        Optional("jakCastoMenimChovani", &EngineEnemy::jakCastoMenimChovani),
-        Optional("jakDlouhoTrvaUtok", &EngineEnemy::jakDlouhoTrvaUtok),
-        Optional("jakCastoUbiraZivoty", &EngineEnemy::jakCastoUbiraZivoty),
-        Optional("kolikUbiraZivotu", &EngineEnemy::kolikUbiraZivotu),
-        Optional("dalsiChovaniMin", &EngineEnemy::dalsiChovaniMin),
-        Optional("dalsiChovaniMax", &EngineEnemy::dalsiChovaniMax),
-        Optional("jakDlouhoVykukuje", &EngineEnemy::jakDlouhoVykukuje),
-        Optional("jakDlouhoDetekujiEnemyho", &EngineEnemy::jakDlouhoDetekujiEnemyho),
+        Required("pocetSpawnu", &EngineEnemy::pocetSpawnu, kPocet),
+        Optional("extraSpawny", &EngineEnemy::extraSpawny, kPocet),
+        Optional("jakCastoMenimChovani", &EngineEnemy::jakCastoMenimChovani, kCas),
+        Optional("jakDlouhoTrvaUtok", &EngineEnemy::jakDlouhoTrvaUtok, kCas),
+        Optional("jakCastoUbiraZivoty", &EngineEnemy::jakCastoUbiraZivoty, kPerioda),
+        Optional("kolikUbiraZivotu", &EngineEnemy::kolikUbiraZivotu, kZraneni),
+        Optional("dalsiChovaniMin", &EngineEnemy::dalsiChovaniMin, kCas),
+        Optional("dalsiChovaniMax", &EngineEnemy::dalsiChovaniMax, kCas),
+        Optional("jakDlouhoVykukuje", &EngineEnemy::jakDlouhoVykukuje, kCas),
+        Optional("jakDlouhoDetekujiEnemyho", &EngineEnemy::jakDlouhoDetekujiEnemyho, kCas),
         Optional("detekceAditivni", &EngineEnemy::detekceAditivni),
         Optional("detekceTypZustava", &EngineEnemy::detekceTypZustava),
     };
@@ -66,7 +79,7 @@ const std::vector<data::Field<EngineEnemy>>& EngineEnemyFields() {
 
 const std::vector<data::Field<EngineZabijeniVrade>>& EngineZabijeniVradeFields() {
     static const std::vector<data::Field<EngineZabijeniVrade>> fields = {
-        Optional("casNaZabitiVrade", &EngineZabijeniVrade::casNaZabitiVrade),
+        Optional("casNaZabitiVrade", &EngineZabijeniVrade::casNaZabitiVrade, kCas),
     };
     return fields;
 }
@@ -139,6 +152,10 @@ std::string ReadMission(const Json& m, std::string_view list, std::size_t index,
     if (auto e = data::ApplyFields(out.engineEnemy, EngineEnemyFields(), enemy))
         return MissionError(label, out.name, e.field.empty() ? "EngineEnemy" : "EngineEnemy." + e.field,
                             e.problem);
+    if (enemy.dalsiChovaniMin > enemy.dalsiChovaniMax)
+        return MissionError(
+            label, out.name, "EngineEnemy.dalsiChovaniMax",
+            fmt::format("{} is below dalsiChovaniMin {}", enemy.dalsiChovaniMax, enemy.dalsiChovaniMin));
     EngineZabijeniVrade vrade;
     if (auto e = data::ApplyFields(out.engineZabijeniVrade, EngineZabijeniVradeFields(), vrade))
         return MissionError(label, out.name,

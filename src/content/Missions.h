@@ -16,9 +16,11 @@
 // Engine.vynucenaPozice with vynutPozici. Every other field may be left out and keeps the component's
 // initial value (false, 0 or "" where the component gives none).
 //
-// An unknown field, a missing required field, a value of the wrong type, and mission data that cannot
-// be played (a target of no kind, a kill order with no kind or the same kind twice in a row, a time
-// limit of no time) are errors that name the file, the mission and the field.
+// An unknown field, a missing required field, a value of the wrong type or out of its range (counts
+// 0 to 1000, kills needed -1000 to 1000, rewards 0 to 1000000, strikes 0 to 1000, times 0 to 3600 s, a time
+// limit up to a day, a hit 0 to 100, the damage period 0.05 s and more), and mission data that cannot be
+// played (a target of no kind, a kill order with no kind or the same kind twice in a row, a time limit of no
+// time, a shortest wait longer than the longest) are errors that name the file, the mission and the field.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -2,11 +2,11 @@
 
 #include "content/FirstLaunch.h"
 #include "content/GameData.h"
-#include "content/Icons.h"
 #include "content/LevelScene.h"
 #include "content/MenuScene.h"
 #include "content/MissionShortcut.h"
 #include "content/SoundBank.h"
+#include "content/StoreNotices.h"
 #include "foundation/AudioMaster.h"
 #include "foundation/DoMenu.h"
 #include "mission/MissionManager.h"
@@ -31,7 +31,6 @@ std::vector<ObjectTemplate> Templates(const std::vector<MissionEntry>& missions)
 }
 
 void BuildInit(const GameData& data, const SceneOptions& options) {
-    icons::DrawAll();
     SceneObject* manager = CreateObject("MissionManager");
     manager->tag = std::string(MissionManager::kTag);
     auto* mm = manager->AddComponent<MissionManager>();
@@ -50,6 +49,7 @@ void BuildInit(const GameData& data, const SceneOptions& options) {
     services::Apply(achievements, *zasobnik, SoundBank::Get);
     services::BuildAchievementNotice(*manager, *zasobnik);
 
+    BuildStoreNotices();
     CreateObject("AdsController")->AddComponent<AdsController>();
     CreateObject("GameCenterManager")->AddComponent<GameCenterManager>();
 
@@ -78,6 +78,7 @@ void BuildMenu(const GameData& data) {
 }  // namespace
 
 void RegisterScenes(World& world, std::shared_ptr<const GameData> data, SceneOptions options) {
+    if (options.platform) DeviceProfile::SetPlatform(*options.platform);
     world.RegisterScene({"Init", 0, [data, options](World&) { BuildInit(*data, options); }});
     world.RegisterScene({"Menu", 1, [data](World&) { BuildMenu(*data); }});
     world.RegisterScene(

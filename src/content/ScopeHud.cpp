@@ -3,10 +3,11 @@
 #include <string>
 
 #include "content/Icons.h"
+#include "content/LevelHud.h"
 #include "content/SoundBank.h"
+#include "content/ThermalLook.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
-#include "foundation/GUIScalePodleParametru.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ColorGrading.h"
@@ -35,6 +36,13 @@ constexpr float kZoomMinimum = 60;       // degrees, the widest view (the slider
 constexpr float kNabijeniNadechu = 6;    // s for the breath gauge to refill
 constexpr float kVybijeniTermovize = 8;  // s one use of thermal vision lasts
 constexpr glm::vec4 kLaserColor{1, 0.15f, 0.1f, 0.8f};
+
+// The zoom slider, in canvas units.
+constexpr float kSliderSirka = 96;   // wide enough for a thumb
+constexpr float kSliderVyska = 450;  // from the top of the zoom box to the middle of the thermal box
+constexpr float kKnoflik = 80;       // the handle's size
+constexpr float kZnacka = 38;        // the mark at each end, beyond the handle's reach
+constexpr float kKonec = kKnoflik / 2 + kZnacka;  // from each end to the handle's travel
 
 // A button named after its handler, filling its container (the container keeps its caption). A press
 // lights up the container, the part that shows.
@@ -86,15 +94,36 @@ void BuildZoom(SceneObject& player) {
     zoom->fovText = ui::AddLabel(*text, "ZOOM 1", 30, glm::vec4(1), TextAnchor::MiddleCenter, true);
     IconAbove(container, text, icons::Magnifier());
 
-    // A vertical slider left of the aids' column, from the top of the zoom box down to the breath box.
-    SceneObject* s = ui::MakeElement("sliderZoom", &container, {0, 1}, {-24, 0}, {70, 360});
-    RectTransform::Of(*s).SetPivot({1, 1});
-    RectTransform::Of(*s).SetAnchoredPosition({-24, 0});
-    ui::AddImage(*s, kTrack, true);
-    SceneObject* fill = ui::MakeFill("Fill", s);
-    ui::AddImage(*fill, {0.45f, 0.6f, 0.45f, 0.5f});
-    SceneObject* handle = ui::MakeElement("Handle", s, {0.5f, 0}, {0, 0}, {90, 40});
-    ui::AddImage(*handle, {0.85f, 0.9f, 0.85f, 0.95f});
+    // The slider left of the aids' column, from the top of the zoom box down past the breath box: a
+    // track with marks, lit up to the handle, a round handle with the magnifier on it, and the ends
+    // marked. The whole strip takes touches, and a touch anywhere on it moves the handle there.
+    SceneObject* s =
+        ui::MakeElement("sliderZoom", &container, {0, 1}, {-14 - kSliderSirka / 2, -kSliderVyska / 2},
+                        {kSliderSirka, kSliderVyska});
+    RectTransform::Of(*s).SetPivot({0.5f, 0.5f});
+    ui::AddImage(*s, glm::vec4(0), true);
+    const float drazka = kSliderVyska - 2 * kKonec;  // the handle's travel
+    SceneObject* okraj = ui::MakeElement("Drazka", s, {0.5f, 0.5f}, {0, 0}, {18, drazka + 18});
+    ui::AddImage(*okraj, {0.85f, 0.9f, 0.85f, 0.3f});
+    ui::AddImage(*ui::MakeElement("Vnitrek", okraj, {0.5f, 0.5f}, {0, 0}, {10, drazka + 10}),
+                 {0, 0, 0, 0.7f});
+    for (int i = 0; i <= 4; ++i)
+        ui::AddImage(*ui::MakeElement("Znacka", s, {0.5f, 0.5f},
+                                      {-22, drazka * (static_cast<float>(i) / 4 - 0.5f)}, {14, 3}),
+                     {0.85f, 0.9f, 0.85f, 0.6f});
+    SceneObject* fillArea = ui::MakeElement("FillArea", s, {0.5f, 0.5f}, {0, 0}, {10, drazka});
+    SceneObject* fill = ui::MakeFill("Fill", fillArea);
+    ui::AddImage(*fill, {0.55f, 0.9f, 0.5f, 0.9f});
+    ui::AddLabel(*ui::MakeElement("Plus", s, {0.5f, 1}, {0, 0}, {kSliderSirka, kZnacka}), "+", 40, kPale,
+                 TextAnchor::MiddleCenter, true);
+    ui::AddLabel(*ui::MakeElement("Minus", s, {0.5f, 0}, {0, 0}, {kSliderSirka, kZnacka}), "-", 40, kPale,
+                 TextAnchor::MiddleCenter, true);
+    SceneObject* handleArea = ui::MakeElement("HandleArea", s, {0.5f, 0.5f}, {0, 0}, {kSliderSirka, drazka});
+    SceneObject* handle = ui::MakeElement("Handle", handleArea, {0.5f, 0}, {0, 0}, {kKnoflik, kKnoflik});
+    RectTransform::Of(*handle).SetPivot({0.5f, 0.5f});
+    ui::AddImage(*handle, {0.88f, 0.93f, 0.86f, 1});
+    handle->GetComponent<Image>()->sprite = icons::Knob();
+    ui::AddIcon(handle, "Ikona", {0.5f, 0.5f}, {0, 0}, kKnoflik * 0.62f, icons::Magnifier());
     auto* slider = s->AddComponent<Slider>();
     slider->direction = Slider::Direction::BottomToTop;
     slider->fillRect = &RectTransform::Of(*fill);
@@ -105,11 +134,6 @@ void BuildZoom(SceneObject& player) {
         if (Zoom* z = ref.Get()) z->NastavZoom();
     });
     zoom->sliderZoom = slider;
-}
-
-// The crosshair grows with the magnification, as a reticle in the scope's first focal plane does.
-void BuildZamerovac(SceneObject& hud) {
-    if (SceneObject* cross = hud.FindChild("Zamerovac")) cross->AddComponent<GUIScalePodleParametru>();
 }
 
 void BuildNadech(SceneObject& player) {
@@ -131,7 +155,8 @@ void BuildVitr(SceneObject& hud, SceneObject& player) {
     // At the left, under the team's health.
     // The arrow turns with the wind: its square keeps clear of the caption and the number whichever
     // way it points.
-    SceneObject* panel = ui::MakeElement("vitrPanel", &hud, {0, 1}, {30, -300}, {200, 214});
+    SceneObject* panel =
+        ui::MakeElement("vitrPanel", &ScopePanelOf(hud, player), {0, 1}, {30, -300}, {200, 214});
     ui::AddImage(*panel, {0, 0, 0, 0.35f});
     SceneObject* caption = ui::MakeElement("Popisek", panel, {0.5f, 1}, {0, -4}, {200, 36});
     ui::AddLabel(*caption, "WIND", 26, kPale, TextAnchor::MiddleCenter, true);
@@ -154,7 +179,7 @@ void BuildTermovize(SceneObject& player) {
     for (Camera* camera : player.GetComponentsInChildren<Camera>(true)) {
         if (!camera->gameObject().CompareTag("MainCamera")) continue;
         auto* grading = camera->gameObject().AddComponent<ColorGrading>();
-        grading->SetThermalLook();
+        thermal::SetLook(*grading);
         grading->SetEnabled(false);  // on while the view is thermal
     }
     if (!termovize->buttonTermovize) return;
@@ -186,7 +211,6 @@ void BuildLaser(SceneObject& player) {
 
 void BuildScopeHud(SceneObject& hud, SceneObject& player) {
     BuildZoom(player);
-    BuildZamerovac(hud);
     BuildNadech(player);
     BuildVitr(hud, player);
     BuildTermovize(player);

@@ -2,8 +2,8 @@
 // The scope's aids on the player object and the HUD: the zoom (curve, slider, "ZOOM n" read-out), the
 // breath hold (control and gauge), the wind panel (arrow and number), thermal vision (control, gauge,
 // the thermal look on the main camera and the glowing enemy material) and the aiming laser's line.
-// Call once the player's components, its main camera and the HUD's zoom, breath and thermal containers
-// exist; the crosshair "Zamerovac" gets scaled by the zoom.
+// Call once the player's components, its main camera, the HUD's zoom, breath and thermal containers and
+// the scope panel (BuildLevelHud) exist.
 #include "platform/core/SceneObject.h"
 
 namespace rl {

@@ -6,8 +6,11 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <span>
 
 #include "platform/core/Log.h"
+#include "platform/device/AssetCache.h"
 
 namespace rl {
 namespace {
@@ -52,8 +55,10 @@ struct HighPass {
 };
 // A resonant band-pass (biquad, constant peak gain).
 struct BandPass {
-    float b0, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    BandPass(float hz, float q) {
+    float b0 = 0, b2 = 0, a1 = 0, a2 = 0, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    BandPass(float hz, float q) { Tune(hz, q); }
+    // New corner and width; what is sounding goes on.
+    void Tune(float hz, float q) {
         const float w = kTau * hz / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
         b0 = alpha / a0;
         b2 = -alpha / a0;
@@ -112,6 +117,21 @@ void MetalClick(Buffer& b, float at, float amp, float f1, float f2, std::uint32_
     }
 }
 
+// The sound of a shot thrown back by a hillside `at` seconds later: the same noise, smeared (a rough
+// slope returns it over a while), darker and far softer.
+void Echo(Buffer& b, float at, float level, float darkHz, std::uint32_t seed) {
+    Noise n(seed);
+    LowPass dark(darkHz), darker(darkHz * 0.5f);
+    HighPass noRumble(90);
+    for (std::size_t i = b.At(at); i < b.size(); ++i) {
+        const float t = Buffer::T(i) - at;
+        if (t > 1.2f) break;
+        const float w = n();
+        const float body = darker(dark(w)) * 4.0f;
+        b.s[i] += level * noRumble(body) * Hit(t, 0.03f, 0.22f);
+    }
+}
+
 void Shot(Buffer& b, float amp, float crackAmp, float boomTau, float tailAmp, std::uint32_t seed) {
     Noise n(seed);
     HighPass crackFilter(2500);
@@ -131,18 +151,147 @@ void Shot(Buffer& b, float amp, float crackAmp, float boomTau, float tailAmp, st
     }
 }
 
+// The rifle, and the hills answering it: the shot dies away within half a second, the near ridge
+// throws it back at 0.8 s and the far one at 1.45 s.
 Buffer RifleShot() {
-    Buffer b(1.4f);
-    Shot(b, 1.0f, 1.0f, 0.16f, 1.0f, 11);
+    Buffer b(2.6f);
+    Shot(b, 1.0f, 1.0f, 0.12f, 0.1f, 11);
     Normalize(b, 0.95f);
+    Echo(b, 0.8f, 0.2f, 900, 13);
+    Echo(b, 1.45f, 0.11f, 650, 14);
+    Edges(b, 0.001f, 0.05f);
+    return b;
+}
+
+// An enemy's burst as the sniper hears it from across the valley: each round's crack as it passes,
+// then, later, the muffled report from the muzzle; three rounds, then a pause (the clip loops while the
+// enemy fires).
+Buffer EnemyGunfire() {
+    Buffer b(1.4f);
+    for (int k = 0; k < 3; ++k) {
+        const float at = 0.13f * static_cast<float>(k);
+        Noise n(static_cast<std::uint32_t>(120 + k));
+        HighPass snap(2500);
+        LowPass report(700), reportLow(350);
+        for (std::size_t i = b.At(at); i < b.size(); ++i) {
+            const float t = Buffer::T(i) - at;
+            if (t > 0.9f) break;
+            const float w = n();
+            const float crack = snap(w) * Decay(t, 0.004f) * 1.6f;
+            const float tr = t - 0.22f;  // the report, after the crack
+            const float thump = reportLow(report(w)) * 9.0f * Hit(tr, 0.004f, 0.09f) +
+                                std::sin(kTau * 70.0f * tr) * Hit(tr, 0.003f, 0.06f) * 0.5f;
+            b.s[i] += crack + (tr > 0 ? thump : 0.0f);
+        }
+    }
+    Normalize(b, 0.5f);  // a rifle across the valley: never as loud as the sniper's own
+    Edges(b, 0.0005f, 0.05f);
+    return b;
+}
+
+// The wind over the hills, a seamless loop: a broad rush that swells and eases, a low rumble, and a
+// faint whistle in the gusts. Its level is the wind's, on the source.
+Buffer WindBed() {
+    const float loop = 6.0f, fade = 0.5f;
+    Buffer raw(loop + fade);
+    Noise n(131);
+    LowPass rumble(90);
+    BandPass rush(420, 0.5f), whistle(1900, 6.0f);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const float t = Buffer::T(i);
+        // Gusts: slow swells in whole cycles of the loop.
+        const float gust =
+            0.55f + 0.25f * std::sin(kTau * t / 6.0f) + 0.2f * std::sin(kTau * t / 2.0f + 1.3f);
+        if (i % 64 == 0) rush.Tune(300.0f + 260.0f * gust, 0.5f);
+        const float w = n();
+        raw.s[i] = rush(w) * 1.6f * gust + rumble(w) * 5.0f * (0.6f + 0.4f * gust) +
+                   whistle(w) * 0.5f * std::max(0.0f, gust - 0.6f);
+    }
+    Buffer b(loop);
+    const std::size_t fadeN = raw.At(fade);
+    for (std::size_t i = 0; i < b.size(); ++i) b.s[i] = raw.s[i];
+    for (std::size_t i = 0; i < fadeN; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(fadeN);
+        b.s[i] = raw.s[i] * k + raw.s[b.size() + i] * (1 - k);
+    }
+    Normalize(b, 0.6f);
+    return b;
+}
+
+// A small bird far off: a run of quick rising chirps and a trill.
+Buffer BirdCall() {
+    Buffer b(1.3f);
+    LowPass far(5500);
+    float phase = 0;
+    const float chirps[] = {0.0f, 0.14f, 0.28f, 0.40f};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        float v = 0, f = 0;
+        for (float at : chirps) {
+            const float c = t - at;
+            if (c >= 0 && c < 0.08f) {
+                f = 3100.0f + 1600.0f * (c / 0.08f);
+                v = std::sin(std::numbers::pi_v<float> * c / 0.08f);
+            }
+        }
+        const float trill = t - 0.6f;
+        if (trill >= 0 && trill < 0.45f) {
+            f = 3900.0f + 350.0f * std::sin(kTau * 28.0f * trill);
+            v = std::sin(std::numbers::pi_v<float> * trill / 0.45f) *
+                (0.6f + 0.4f * std::sin(kTau * 14.0f * trill));
+        }
+        phase += kTau * (f > 0 ? f : 3000.0f) / kRate;
+        b.s[i] = far(std::sin(phase) * v);
+    }
+    Normalize(b, 0.5f);
     Edges(b);
     return b;
 }
 
-Buffer EnemyGunfire() {
-    Buffer b(0.7f);
-    Shot(b, 1.0f, 0.25f, 0.09f, 0.6f, 12);
-    Normalize(b, 0.6f);
+// Another bird: two long falling whistles.
+Buffer BirdCall2() {
+    Buffer b(1.4f);
+    LowPass far(5000);
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        float v = 0, f = 2000;
+        for (float at : {0.0f, 0.6f}) {
+            const float c = t - at;
+            if (c >= 0 && c < 0.42f) {
+                f = 2900.0f - 1000.0f * (c / 0.42f) + 60.0f * std::sin(kTau * 9.0f * c);
+                v = std::pow(std::sin(std::numbers::pi_v<float> * c / 0.42f), 0.7f);
+            }
+        }
+        phase += kTau * f / kRate;
+        b.s[i] = far(std::sin(phase) * v);
+    }
+    Normalize(b, 0.45f);
+    Edges(b);
+    return b;
+}
+
+// A dog in the village: two barks, dulled by the distance, the second answered off the houses.
+Buffer DogBark() {
+    Buffer b(1.4f);
+    Noise n(141);
+    for (float at : {0.0f, 0.42f}) {
+        BandPass chest(700, 2.5f), mouth(1500, 3.0f);
+        LowPass far(2400);
+        float phase = 0;
+        for (std::size_t i = b.At(at); i < b.size(); ++i) {
+            const float t = Buffer::T(i) - at;
+            if (t > 0.5f) break;
+            const float f =
+                430.0f * (1.0f + 0.35f * std::exp(-t / 0.03f)) * (1.0f - 0.25f * std::min(t / 0.15f, 1.0f));
+            phase += f / kRate;
+            const float saw = 2.0f * (phase - std::floor(phase + 0.5f));
+            const float voice = chest(saw) * 2.2f + mouth(saw) * 1.5f + 0.25f * n();
+            b.s[i] += far(voice) * Hit(t, 0.008f, 0.07f);
+        }
+    }
+    Echo(b, 0.68f, 0.25f, 1200, 142);
+    Normalize(b, 0.55f);
     Edges(b);
     return b;
 }
@@ -483,6 +632,10 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
         {"rifleShot", RifleShot},
         {"reload", Reload},
         {"enemyGunfire", EnemyGunfire},
+        {"windBed", WindBed},
+        {"birdCall", BirdCall},
+        {"birdCall2", BirdCall2},
+        {"dogBark", DogBark},
         {"bulletFlight", BulletFlight},
         {"impactFlesh", [] { return ImpactFlesh(91, 1.0f); }},
         {"impactFlesh2", [] { return ImpactFlesh(92, 0.85f); }},
@@ -517,11 +670,46 @@ SoundClipPtr SoundBank::Make(std::string_view name) {
     return SoundClip::Create(std::string(name), 1, kSampleRate, std::move(b.s));
 }
 
+namespace {
+
+// How a clip is stored; change it when that changes.
+constexpr std::string_view kKeptAs = "clip f32 1";
+constexpr std::uint64_t kLongest = 60ull * SoundBank::kSampleRate * 2;  // samples: a minute in stereo
+
+SoundClipPtr ReadKept(std::string_view name) {
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        AssetCache::Read("clip-" + std::string(name), kKeptAs);
+    if (!bytes) return nullptr;
+    CacheReader r(*bytes);
+    std::int32_t channels = 0, frequency = 0;
+    std::vector<float> samples;
+    if (!r.Get(channels) || !r.Get(frequency) || channels < 1 || channels > 2 || frequency <= 0 ||
+        !r.GetArray(samples, kLongest) || !r.done())
+        return nullptr;
+    return SoundClip::Create(std::string(name), channels, frequency, std::move(samples));
+}
+
+void Keep(const SoundClip& clip) {
+    if (!AssetCache::folder()) return;
+    CacheWriter w;
+    w.Put(static_cast<std::int32_t>(clip.channels));
+    w.Put(static_cast<std::int32_t>(clip.frequency));
+    w.PutArray(std::span<const float>(clip.samples));
+    AssetCache::Write("clip-" + clip.name, kKeptAs, w.bytes());
+}
+
+}  // namespace
+
 SoundClipPtr SoundBank::Get(std::string_view name) {
     static std::map<std::string, SoundClipPtr, std::less<>> made;
     auto it = made.find(name);
     if (it != made.end()) return it->second;
+    if (SoundClipPtr kept = Makers().contains(name) ? ReadKept(name) : nullptr) {
+        made.emplace(std::string(name), kept);
+        return kept;
+    }
     SoundClipPtr clip = Make(name);
+    if (clip) Keep(*clip);
     if (!clip) {
         Log::Warning("SoundBank: no clip named \"{}\"", name);
         return nullptr;

@@ -1,8 +1,11 @@
 #pragma once
 // Every sound the game plays, synthesised by code at 22050 Hz mono: nothing is loaded from files.
-// A clip is made on its first request and kept for the run, so start-up pays only for what it plays.
+// A clip is made on its first request and kept for the run, so start-up pays only for what it plays;
+// the first run of a build also keeps it in the asset cache (platform/device/AssetCache.h), from where
+// later runs read it instead of making it again.
 //
-// Names: "rifleShot", "reload", "enemyGunfire", "bulletFlight" (loops), "impactFlesh", "impactFlesh2",
+// Names: "rifleShot" (with the hills' echoes), "reload", "enemyGunfire" (a far burst), "bulletFlight"
+// (loops), "windBed" (6 s, loops), "birdCall", "birdCall2", "dogBark", "impactFlesh", "impactFlesh2",
 // "impactGround", "impactGround2", "breathIn", "breathOut", "thermalOn", "click", "purchase",
 // "weaponSelect", "victory", "defeat", "explosion", "death", "death2", "death3", "dialog",
 // "achievement", "musicLoop" (8 s, loops).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Icons.h"
+#include "content/LevelHud.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "enemies/Enemy.h"
@@ -37,6 +38,7 @@
 #include "progress/Keys.h"
 #include "weapon/Mireni.h"
 #include "weapon/Ovladani.h"
+#include "weapon/Strileni.h"
 
 namespace rl {
 namespace {
@@ -165,7 +167,8 @@ ObjectTemplate RaketaTemplate() {
 
 void BuildStrike(SceneObject& hud, SceneObject& player) {
     auto* utok = player.AddComponent<LeteckyUtok>();
-    SceneObject* button = ui::MakeElement("SpustLeteckyUtok", &hud, {1, 0}, {-40, 780}, {180, 150});
+    SceneObject* button =
+        ui::MakeElement("SpustLeteckyUtok", &ScopePanelOf(hud, player), {1, 0}, {-40, 780}, {180, 150});
     ui::AddImage(*button, {0.1f, 0.12f, 0.1f, 0.55f}, true);
     auto* b = button->AddComponent<Button>();
     b->onClick.AddListener([ref = Ref<LeteckyUtok>(utok)] {
@@ -246,8 +249,11 @@ ObjectTemplate DetekceIkonka() {
         }};
 }
 
-void BuildHitMarker(SceneObject& hud, Ovladani& ovladani) {
-    SceneObject* marker = ui::MakeElement("guiZasahIkonka", &hud, {0.5f, 0.5f}, {330, 120}, {360, 240});
+// The marker in the weapon's hit-marker panel, so that it shows and hides with it.
+void BuildHitMarker(SceneObject& hud, SceneObject& player, Ovladani& ovladani) {
+    auto* strileni = player.GetComponent<Strileni>();
+    SceneObject* panel = strileni && strileni->zasahIkonkaPanel ? strileni->zasahIkonkaPanel.Get() : &hud;
+    SceneObject* marker = ui::MakeElement("guiZasahIkonka", panel, {0.5f, 0.5f}, {330, 120}, {360, 240});
     auto* z = marker->AddComponent<GUIZasahIkonka>();
     SceneObject* lebka =
         &ui::AddIcon(marker, "lebkaIkonka", {0.5f, 1}, {0, 0}, 70, icons::Skull(), {0.92f, 0.92f, 0.88f, 1})
@@ -298,10 +304,15 @@ void DoplnEnemyho(SceneObject& root) {
     au->loop = true;
     au->clip = SoundBank::Get("enemyGunfire");
     au->SetSpatialBlend(1);
+    // Heard across the valley, from its side: the first warning of an attack, before its icon is found.
+    au->minDistance = 45;
+    au->maxDistance = 600;
     enemy->au = au;
     auto* auDeath = CreateObject("auDeath", &root)->AddComponent<SoundSource>();
     auDeath->playOnAwake = false;
     auDeath->SetSpatialBlend(1);
+    auDeath->minDistance = 30;
+    auDeath->maxDistance = 600;
     enemy->auDeath = auDeath;
     enemy->audioClipsDeath = {SoundBank::Get("death"), SoundBank::Get("death2"), SoundBank::Get("death3")};
     if (SceneObject* telo = root.FindChild("Telo"))
@@ -315,7 +326,7 @@ void BuildTeamHud(SceneObject& hud, SceneObject& player) {
     BuildStrike(hud, player);
     if (auto* ovladani = player.GetComponent<Ovladani>()) {
         ovladani->ikonkaVarovani = IkonkaVarovani();
-        BuildHitMarker(hud, *ovladani);
+        BuildHitMarker(hud, player, *ovladani);
     }
     if (auto* mireni = player.GetComponent<Mireni>()) mireni->detekceIkonka = DetekceIkonka();
     if (auto* zasobnik = player.GetComponent<EnemyZasobnik>()) {

@@ -3,12 +3,14 @@
 #include <array>
 #include <string>
 
+#include "content/LevelHud.h"
 #include "content/UiBuild.h"
 #include "mission/IngameUI.h"
 #include "mission/TutorialManager.h"
 #include "mission/Tutorialy.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiGroup.h"
 #include "ui_effects/UIScale.h"
@@ -51,8 +53,10 @@ void BuildTutorialContent(SceneObject& hud, SceneObject& player) {
     IngameUI* ui = player.GetComponent<IngameUI>();
     if (!ui) return;
 
-    // The hints, under the objective line; they take no touches.
-    SceneObject* manager = ui::MakeElement("TutorialManager", &hud, {0.5f, 1}, {0, -120}, {1100, 100});
+    // The hints, under the objective line; they take no touches. They go with the scope panel, so that
+    // neither the bullet's view, the pause nor the end screens have them on top.
+    SceneObject* manager =
+        ui::MakeElement("TutorialManager", &ScopePanelOf(hud, player), {0.5f, 1}, {0, -120}, {1100, 100});
     auto* tutorialManager = manager->AddComponent<TutorialManager>();
     for (std::size_t i = 0; i < kHinty.size(); ++i) {
         SceneObject* hint = ui::MakeFill("tutorial" + std::to_string(i), manager);
@@ -63,12 +67,16 @@ void BuildTutorialContent(SceneObject& hud, SceneObject& player) {
         tutorialManager->tutorial.emplace_back(hint);
     }
 
-    if (auto* zoom = player.GetComponent<Zoom>()) ui->_zoomScale = Pulz("_zoomScale", zoom->buttonZoom.Get());
-    ui->_fireNormalScale = Pulz("_fireNormalScale", Child(hud, "VystrelNormalni"));
+    // The zoom's pulse on the slider itself, the control to use.
+    if (auto* zoom = player.GetComponent<Zoom>()) {
+        SceneObject* slider = zoom->sliderZoom ? &zoom->sliderZoom->gameObject() : zoom->buttonZoom.Get();
+        ui->_zoomScale = Pulz("_zoomScale", slider);
+    }
+    ui->_fireNormalScale = Pulz("_fireNormalScale", Child(ScopePanelOf(hud, player), "VystrelNormalni"));
 
     // The homing-shot button is dimmed with the other special buttons while the tutorial runs.
     if (!ui->_homingButton) {
-        if (SceneObject* rizeny = Child(hud, "VystrelRizeny")) {
+        if (SceneObject* rizeny = Child(ScopePanelOf(hud, player), "VystrelRizeny")) {
             UiGroup* g = rizeny->GetComponent<UiGroup>();
             ui->_homingButton = g ? g : rizeny->AddComponent<UiGroup>();
         }

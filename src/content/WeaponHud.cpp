@@ -4,11 +4,13 @@
 #include <string>
 
 #include "content/Icons.h"
+#include "content/LevelHud.h"
 #include "content/SoundBank.h"
 #include "content/UiBuild.h"
 #include "foundation/GUIFillAmount.h"
 #include "foundation/GUINastavText.h"
 #include "mission/IngameUI.h"
+#include "mission/ZvukZDalky.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationCurve.h"
 #include "platform/animation/Animator.h"
@@ -19,6 +21,7 @@
 #include "platform/render/ParticleEmitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/Keys.h"
 #include "weapon/KulkaOdraz.h"
 #include "weapon/Mireni.h"
@@ -112,11 +115,15 @@ AnimatorControllerPtr KopnutiController() {
     return c;
 }
 
-// Dust where a missed shot lands; the mark removes itself.
+// Dust where a missed shot lands, and the sound of it; the mark removes itself.
 ObjectTemplate KulkaOdrazTemplate() {
     return ObjectTemplate{
         "kulkaOdraz", [](SceneObject& root) {
             root.AddComponent<KulkaOdraz>();
+            // Heard from where it landed, after the bullet's flight and the sound's way back.
+            auto* zvuk = root.AddComponent<ZvukZDalky>();
+            zvuk->klip = SoundBank::Get("impactGround");
+            zvuk->hlasitost = 0.9f;
             auto* p = root.AddComponent<ParticleEmitter>();
             p->SetSharedMaterial(Material::Create(ShaderKind::Transparent, glm::vec4(1), "Prach"));
             p->looping = false;
@@ -164,45 +171,62 @@ void BuildWeaponHud(SceneObject& hud, SceneObject& player) {
 
     mireni->smerVystrelu = CreateObject("smerVystrelu");
 
+    // The controls go with the scope panel; what belongs to the sight, with the scope image.
+    SceneObject& panel = ScopePanelOf(hud, player);
+    SceneObject& sight = ScopeImageOf(hud, player);
+    SceneObject& eyepiece = ScopeEyepieceOf(hud, player);
+
     // Fire buttons and rounds, in the right fifth.
-    SceneObject* fire = ui::MakeElement("VystrelNormalni", &hud, {1, 0}, {-40, 40}, {230, 230});
+    SceneObject* fire = ui::MakeElement("VystrelNormalni", &panel, {1, 0}, {-40, 40}, {230, 230});
     AddButton(*fire, strileni, [](Strileni& s) { s.VystrelNormalni(); });
     Caption(fire, "FIRE", 40);
-    SceneObject* rizeny = ui::MakeElement("VystrelRizeny", &hud, {1, 0}, {-290, 40}, {150, 150});
+    SceneObject* rizeny = ui::MakeElement("VystrelRizeny", &panel, {1, 0}, {-290, 40}, {150, 150});
     AddButton(*rizeny, strileni, [](Strileni& s) { s.VystrelRizeny(true); });
     Caption(rizeny, "GUIDED", 26);
     strileni->imageNabijeniRizeny = Gauge("imageNabijeniRizeny", rizeny, {0.5f, 0}, {0, -22}, {150, 12});
     strileni->imageFireRate = Gauge("imageFireRate", fire, {0.5f, 0}, {0, -22}, {230, 12});
     // The rounds left, after a cartridge, at the top of the fire button.
-    SceneObject* naboje = ui::MakeElement("textPocetNaboju", &hud, {1, 0}, {-54, 208}, {80, 56});
+    SceneObject* naboje = ui::MakeElement("textPocetNaboju", &panel, {1, 0}, {-54, 208}, {80, 56});
     strileni->textPocetNaboju = ui::AddLabel(*naboje, "0", 44, glm::vec4(1), TextAnchor::MiddleRight, true);
-    ui::AddIcon(&hud, "ikonaNaboju", {1, 0}, {-138, 210}, 52, icons::Bullet());
+    ui::AddIcon(&panel, "ikonaNaboju", {1, 0}, {-138, 210}, 52, icons::Bullet());
 
-    SceneObject* nabijeni = ui::MakeElement("nabijeniPanel", &hud, {0.5f, 0.5f}, {0, -190}, {420, 90});
+    SceneObject* nabijeni = ui::MakeElement("nabijeniPanel", &panel, {0.5f, 0.5f}, {0, -190}, {420, 90});
     ui::AddImage(*nabijeni, {0, 0, 0, 0.5f});
     ui::AddLabel(*ui::MakeElement("Popisek", nabijeni, {0.5f, 1}, {0, -6}, {400, 44}), "RELOADING", 34,
                  glm::vec4(1), TextAnchor::MiddleCenter, true);
     strileni->imageNabijeni = Gauge("imageNabijeni", nabijeni, {0.5f, 0}, {0, 14}, {380, 16});
     ovladani->nabijeniPanel = nabijeni;  // Ovladani hides it when created
 
-    // Hit marker panel, true impact, distance.
-    SceneObject* zasah = ui::MakeFill("zasahIkonkaPanel", &hud);
+    // The hit marker's panel (the team's HUD puts the marker in it): shown by an ordinary shot, hidden by
+    // a controlled one.
+    SceneObject* zasah = ui::MakeFill("zasahIkonkaPanel", &panel);
     strileni->zasahIkonkaPanel = zasah;
-    // Four short red ticks round the point, open in the middle, so a far target stays in sight.
-    SceneObject* ukazatel = ui::MakeElement("ukazatelSkutecnehoVystrelu", &hud, {0, 0}, {0, 0}, {30, 30});
+    // The true impact: four short red ticks round the point, open in the middle so that a far target
+    // stays in sight; centred on the point that Mireni moves it to.
+    SceneObject* ukazatel = ui::MakeElement("ukazatelSkutecnehoVystrelu", &sight, {0, 0}, {0, 0}, {30, 30});
+    RectTransform::Of(*ukazatel).SetPivot({0.5f, 0.5f});
     const glm::vec4 cervena{0.95f, 0.2f, 0.15f, 0.95f};
     const std::pair<glm::vec2, glm::vec2> carky[] = {
         {{0.5f, 1}, {4, 10}}, {{0.5f, 0}, {4, 10}}, {{0, 0.5f}, {10, 4}}, {{1, 0.5f}, {10, 4}}};
     for (const auto& [kotva, velikost] : carky)
         ui::AddImage(*ui::MakeElement("Carka", ukazatel, kotva, {0, 0}, velikost), cervena);
     mireni->ukazatelSkutecnehoVystrelu = ukazatel;
-    SceneObject* vzdalenost = ui::MakeElement("vzdalenostText", &hud, {0.5f, 0.5f}, {0, -90}, {400, 50});
+    // The range, in the reticle's lower right quarter, clear of a target held on the cross: below the
+    // horizontal line, a third of the way out to the post.
+    SceneObject* deska = ui::MakeElement("vzdalenostDeska", &eyepiece, {0.68f, 0.445f}, {0, 0}, {230, 46});
+    RectTransform::Of(*deska).SetPivot({0.5f, 0.5f});
+    ui::AddImage(*deska, {0, 0, 0, 0.35f});
+    SceneObject* vzdalenost = ui::MakeFill("vzdalenostText", deska);
     mireni->vzdalenostText =
-        ui::AddLabel(*vzdalenost, "", 30, {1, 1, 1, 0.9f}, TextAnchor::MiddleCenter, true);
+        ui::AddLabel(*vzdalenost, "", 30, {1, 1, 1, 0.92f}, TextAnchor::MiddleCenter, true);
 
-    // Sensitivity on the pause panel (or the HUD when there is none).
-    SceneObject* kam = ingameUI && ingameUI->pauzaPanel ? ingameUI->pauzaPanel.Get() : &hud;
-    SceneObject* radek = ui::MakeElement("Citlivost", kam, {0.5f, 0}, {0, 190}, {520, 90});
+    // Sensitivity in the pause panel's window, under its buttons (on the HUD when there is no window).
+    SceneObject* kam = &hud;
+    if (ingameUI && ingameUI->pauzaPanel) {
+        SceneObject* okno = ingameUI->pauzaPanel->FindChild("Okno");
+        kam = okno ? okno : ingameUI->pauzaPanel.Get();
+    }
+    SceneObject* radek = ui::MakeElement("Citlivost", kam, {0.5f, 0}, {0, 95}, {520, 90});
     ui::AddLabel(*ui::MakeElement("Nadpis", radek, {0, 0.5f}, {0, 0}, {220, 80}), "AIM", 36, ui::kText,
                  TextAnchor::MiddleLeft, true);
     SceneObject* minus = ui::MakeElement("NastaveniCitlivostMinus", radek, {0.5f, 0.5f}, {-40, 0}, {90, 80});

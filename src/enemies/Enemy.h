@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"

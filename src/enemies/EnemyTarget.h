@@ -4,7 +4,7 @@
 // aiming, the bullet and the objective test recognise zones. Any hit on a zone kills its enemy, once.
 #include <cstdint>
 
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

@@ -9,6 +9,7 @@
 #include <locale>
 #include <system_error>
 
+#include "foundation/Digest.h"
 #include "platform/core/Component.h"
 #include "platform/core/Culture.h"
 #include "platform/core/Log.h"
@@ -164,13 +165,9 @@ std::string Functions::ColorToHexString(const glm::vec4& color) {
 }
 
 std::string Functions::SHA1HashStringForUTF8String(std::string_view s) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(s.data(), s.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
-        Log::Error("SHA1HashStringForUTF8String: the digest failed");
-        return {};
-    }
-    return HexStringFromBytes(std::span<const std::uint8_t>(digest, length));
+    std::string hex = Digest::Hex(DigestKind::Sha1, s);
+    if (hex.empty()) Log::Error("SHA1HashStringForUTF8String: the digest failed");
+    return hex;
 }
 
 std::string Functions::HexStringFromBytes(std::span<const std::uint8_t> bytes) {

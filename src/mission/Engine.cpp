@@ -1,5 +1,6 @@
 #include "mission/Engine.h"
 
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -35,6 +36,10 @@ namespace {
 // A whole number with at least two digits, the sign in front ("05", "-05", "123").
 std::string DveCislice(int v) {
     return v < 0 ? fmt::format("-{:02}", -v) : fmt::format("{:02}", v);
+}
+
+void Ukaz(const Ref<SceneObject>& o) {
+    if (o) o->SetActive(true);
 }
 
 }  // namespace
@@ -197,87 +202,90 @@ Routine Engine::KonecHryCekej(bool miseSplnena, bool ukonciOkamzite) {
         if (ui) audio->PlayOneShot(miseSplnena ? ui->_victoryAudio : ui->_defeatAudio);
     }
     if (!ui) co_return;
-    auto ukaz = [](const Ref<SceneObject>& o) {
-        if (o) o->SetActive(true);
-    };
-    MissionManager* manager = MissionManager::Instance();
 
     if (Tutorial()) {
-        ukaz(ui->tutorialPanel);
-        if (miseSplnena) {
-            ukaz(ui->tutorialUspesny);
-            if (ui->textTutorialTlacitko) ui->textTutorialTlacitko->text = "CONTINUE";
-            const PreferenceStore::Batch batch;
-            PreferenceStore::SetInt(Keys::TutorialIndex, 100);
-            if (!manager || manager->miseTutorialy.size() <= 100) {
-                PreferenceStore::SetInt(Keys::TutorialIndex, -1);
-                if (manager) manager->miseAktualni = {};
-            } else {
-                manager->miseAktualni = manager->miseTutorialy[100];
-            }
-        } else {
-            ukaz(ui->tutorialNeuspesny);
-            if (ui->textTutorialTlacitko) ui->textTutorialTlacitko->text = "TRY AGAIN";
-        }
-        if (ui->tutorialPopisek && enginePopisky)
-            ui->tutorialPopisek->text = enginePopisky->PopisekMiseKonec(miseSplnena);
-        co_return;
+        UlozKonecTutorialu(miseSplnena);
+        UkazKonecTutorialu(*ui, miseSplnena);
+    } else {
+        const VysledekMise vysledek = VyplatMisi(miseSplnena);
+        UkazKonecMise(*ui, miseSplnena, vysledek);
     }
+}
 
-    ukaz(ui->misePanel);
-    if (ui->imageObtiznost && !ui->imageHlavy.empty())
-        ui->imageObtiznost->sprite = ui->imageHlavy[static_cast<std::size_t>(
-            Random::Range(0, static_cast<int>(ui->imageHlavy.size())))];
-
-    const int h = pocetZabitychHeadshotem;
-    const int l = pocetZabitychLimb;
-    const int b = pocetZabitychBody;
-    const int bodyH = body ? h * body->bodyHead : 0;
-    const int bodyL = body ? l * body->bodyLimb : 0;
-    const int bodyB = body ? b * body->bodyBody : 0;
-    if (ui->misePocty) ui->misePocty->text = fmt::format("{}x\n{}x\n{}x", h, l, b);
-    if (ui->miseBody) ui->miseBody->text = fmt::format("+{}\n+{}\n+{}", bodyH, bodyL, bodyB);
-
-    {
-        // The whole pay-out is one transaction: it is stored whole or not at all.
-        const PreferenceStore::Batch batch;
-        int totalNormal = EncryptedPrefs::GetInt(Keys::MenaNormalni) + bodyH + bodyL + bodyB;
-        int totalGold = EncryptedPrefs::GetInt(Keys::MenaGold);
-        int totalSupport = static_cast<int>(EncryptedPrefs::GetFloat(Keys::Support));
-        EncryptedPrefs::SetInt(Keys::PocetZabitychHeadshotem,
-                               EncryptedPrefs::GetInt(Keys::PocetZabitychHeadshotem) + h);
-
-        if (!manager || !manager->extraReward) {
-            rewardGold = 0;
-            rewardVrtulnik = 0;
-        }
-        const std::array<int, 3> rewards = {rewardNormal, rewardGold, rewardVrtulnik};
-        for (std::size_t i = 0; i < rewards.size(); ++i)
-            if (rewards[i] == 0 && ui->miseBonusy[i]) ui->miseBonusy[i]->gameObject().SetActive(false);
-
-        if (miseSplnena) {
-            ukaz(ui->miseUspesny);
-            for (std::size_t i = 0; i < rewards.size(); ++i)
-                if (ui->miseBonusy[i]) ui->miseBonusy[i]->text = "+" + std::to_string(rewards[i]);
-            totalNormal += rewardNormal;
-            totalGold += rewardGold;
-            totalSupport += rewardVrtulnik;
-            if (manager) EncryptedPrefs::SetInt(Keys::MiseSplnena(manager->miseAktualni.name), 1);
-            EncryptedPrefs::SetInt(Keys::PocetSplnenychMisi,
-                                   EncryptedPrefs::GetInt(Keys::PocetSplnenychMisi) + 1);
-        } else {
-            ukaz(ui->miseNeuspesny);
-        }
-
-        const std::array<int, 3> totals = {totalNormal, totalGold, totalSupport};
-        for (std::size_t i = 0; i < totals.size(); ++i)
-            if (ui->miseTotal[i]) ui->miseTotal[i]->text = std::to_string(totals[i]);
-        EncryptedPrefs::SetInt(Keys::MenaNormalni, totalNormal);
-        EncryptedPrefs::SetInt(Keys::MenaGold, totalGold);
-        EncryptedPrefs::SetFloat(Keys::Support, static_cast<float>(totalSupport));
+void Engine::UlozKonecTutorialu(bool miseSplnena) {
+    if (!miseSplnena) return;  // the same tutorial mission is played again
+    MissionManager* manager = MissionManager::Instance();
+    const PreferenceStore::Batch batch;
+    PreferenceStore::SetInt(Keys::TutorialIndex, 100);
+    if (!manager || manager->miseTutorialy.size() <= 100) {
+        PreferenceStore::SetInt(Keys::TutorialIndex, -1);
+        if (manager) manager->miseAktualni = {};
+    } else {
+        manager->miseAktualni = manager->miseTutorialy[100];
     }
-    if (ui->misePopisek && enginePopisky)
-        ui->misePopisek->text = enginePopisky->PopisekMiseKonec(miseSplnena);
+}
+
+void Engine::UkazKonecTutorialu(IngameUI& ui, bool miseSplnena) {
+    Ukaz(ui.tutorialPanel);
+    Ukaz(miseSplnena ? ui.tutorialUspesny : ui.tutorialNeuspesny);
+    if (ui.textTutorialTlacitko) ui.textTutorialTlacitko->text = miseSplnena ? "CONTINUE" : "TRY AGAIN";
+    if (ui.tutorialPopisek && enginePopisky)
+        ui.tutorialPopisek->text = enginePopisky->PopisekMiseKonec(miseSplnena);
+}
+
+Engine::VysledekMise Engine::VyplatMisi(bool miseSplnena) {
+    VysledekMise v;
+    v.pocty = {pocetZabitychHeadshotem, pocetZabitychLimb, pocetZabitychBody};
+    if (body)
+        v.body = {v.pocty[0] * body->bodyHead, v.pocty[1] * body->bodyLimb, v.pocty[2] * body->bodyBody};
+    MissionManager* manager = MissionManager::Instance();
+
+    // The whole pay-out is one transaction: it is stored whole or not at all.
+    const PreferenceStore::Batch batch;
+    v.celkem = {EncryptedPrefs::GetInt(Keys::MenaNormalni) + v.body[0] + v.body[1] + v.body[2],
+                EncryptedPrefs::GetInt(Keys::MenaGold),
+                static_cast<int>(EncryptedPrefs::GetFloat(Keys::Support))};
+    EncryptedPrefs::SetInt(Keys::PocetZabitychHeadshotem,
+                           EncryptedPrefs::GetInt(Keys::PocetZabitychHeadshotem) + v.pocty[0]);
+
+    if (!manager || !manager->extraReward) {
+        rewardGold = 0;
+        rewardVrtulnik = 0;
+    }
+    v.odmeny = {rewardNormal, rewardGold, rewardVrtulnik};
+    if (miseSplnena) {
+        for (std::size_t i = 0; i < v.celkem.size(); ++i) v.celkem[i] += v.odmeny[i];
+        if (manager) EncryptedPrefs::SetInt(Keys::MiseSplnena(manager->miseAktualni.name), 1);
+        EncryptedPrefs::SetInt(Keys::PocetSplnenychMisi,
+                               EncryptedPrefs::GetInt(Keys::PocetSplnenychMisi) + 1);
+    }
+    EncryptedPrefs::SetInt(Keys::MenaNormalni, v.celkem[0]);
+    EncryptedPrefs::SetInt(Keys::MenaGold, v.celkem[1]);
+    EncryptedPrefs::SetFloat(Keys::Support, static_cast<float>(v.celkem[2]));
+    return v;
+}
+
+void Engine::UkazKonecMise(IngameUI& ui, bool miseSplnena, const VysledekMise& v) {
+    Ukaz(ui.misePanel);
+    if (ui.imageObtiznost && !ui.imageHlavy.empty())
+        ui.imageObtiznost->sprite =
+            ui.imageHlavy[static_cast<std::size_t>(Random::Range(0, static_cast<int>(ui.imageHlavy.size())))];
+    if (ui.misePocty) ui.misePocty->text = fmt::format("{}x\n{}x\n{}x", v.pocty[0], v.pocty[1], v.pocty[2]);
+    if (ui.miseBody) ui.miseBody->text = fmt::format("+{}\n+{}\n+{}", v.body[0], v.body[1], v.body[2]);
+
+    // A reward of 0 has no line; the others read "+reward" on success (on failure they keep their text).
+    for (std::size_t i = 0; i < v.odmeny.size(); ++i)
+        if (v.odmeny[i] == 0 && ui.miseBonusy[i]) ui.miseBonusy[i]->gameObject().SetActive(false);
+    if (miseSplnena) {
+        Ukaz(ui.miseUspesny);
+        for (std::size_t i = 0; i < v.odmeny.size(); ++i)
+            if (ui.miseBonusy[i]) ui.miseBonusy[i]->text = "+" + std::to_string(v.odmeny[i]);
+    } else {
+        Ukaz(ui.miseNeuspesny);
+    }
+    for (std::size_t i = 0; i < v.celkem.size(); ++i)
+        if (ui.miseTotal[i]) ui.miseTotal[i]->text = std::to_string(v.celkem[i]);
+    if (ui.misePopisek && enginePopisky) ui.misePopisek->text = enginePopisky->PopisekMiseKonec(miseSplnena);
 }
 
 Routine Engine::IE_Tutorial() {

@@ -8,13 +8,14 @@
 //
 // Fields up to rewardVrtulnik are the mission's settings (from the mission data); the rest is run-time
 // state that the kill, detection and bullet code raise and the objective test reads.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTarget.h"
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
@@ -152,6 +153,21 @@ private:
     bool Ukonci(bool miseSplnena);
     bool PredvidanyKonec();
     Routine KonecHryCekej(bool miseSplnena, bool ukonciOkamzite);
+    // What the end of a normal mission paid, for its end screen: head, limb, body.
+    struct VysledekMise {
+        std::array<int, 3> pocty{};   // kills per zone
+        std::array<int, 3> body{};    // points per zone (0 without Body)
+        std::array<int, 3> odmeny{};  // the rewards once the extra ones have lapsed: normal, gold, support
+        std::array<int, 3> celkem{};  // the new totals of the same three
+    };
+    // The end routine's stored part: the tutorial's progress on its success.
+    void UlozKonecTutorialu(bool miseSplnena);
+    void UkazKonecTutorialu(IngameUI& ui, bool miseSplnena);
+    // The end routine's stored part of a normal mission, in one transaction: the kill points, the rewards
+    // on success (the extra ones lapse unless the mission manager holds them), the lifetime counts.
+    VysledekMise VyplatMisi(bool miseSplnena);
+    // The end screen of a normal mission: kills, points, reward lines, totals and the end text.
+    void UkazKonecMise(IngameUI& ui, bool miseSplnena, const VysledekMise& vysledek);
     Routine IE_Tutorial();
 };
 

@@ -50,11 +50,14 @@ void IngameUI::Pauza() {
         GameTime::SetScale(1);
         ResumeAudio();
         Ukaz(pauzaPanel, false);
-        Ukaz(scopePanel, true);
+        // As it was before the pause: a pause taken while a controlled bullet's camera gives the view
+        // resumes that view, and the camera's end shows the scope again.
+        Ukaz(scopePanel, scopePanelPredPauzou_);
     } else {
         GameTime::SetScale(0);
         PauseAudio(false);
         Ukaz(pauzaPanel, true);
+        scopePanelPredPauzou_ = scopePanel && scopePanel->activeSelf();
         Ukaz(scopePanel, false);
     }
 }

@@ -67,7 +67,8 @@ public:
     void OnStart() override;
 
     // Buttons.
-    // Toggles the pause (game-time scale 0 with the sounds paused, or back to 1); also the back key.
+    // Toggles the pause (game-time scale 0 with the sounds paused and the scope panel hidden, or back to
+    // 1 with the scope panel as it was); also the back key.
     void Pauza();
     // Leaves the level for the menu; nothing of the mission is paid.
     void Quit();
@@ -88,6 +89,8 @@ private:
     // Unmutes and resumes what PauseAudio paused, each at its remembered position.
     void ResumeAudio();
     void NastavHlasitost(float db);
+
+    bool scopePanelPredPauzou_ = true;  // scopePanel was shown when the pause began
 };
 
 }  // namespace rl

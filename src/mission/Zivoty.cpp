@@ -10,6 +10,7 @@
 #include "platform/core/Culture.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/TextLabel.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr std::string_view kLevel = "Level";
 constexpr std::string_view kMenu = "Menu";
-
-// The stored due time; one that cannot be read is due now.
-DateTime DueTime() {
-    const auto parsed = Culture::ParseDateTime(EncryptedPrefs::GetString(Keys::KdyPridatDalsiZivoty));
-    return parsed ? *parsed : Clock::Now();
-}
 
 void ShowLabel(const Ref<TextLabel>& label, bool shown) {
     if (label) label->gameObject().SetActive(shown);
@@ -47,6 +42,18 @@ void Zivoty::OnStart() {
     NastavZivotyGUI();
 }
 
+std::optional<DateTime> Zivoty::Splatnost() const {
+    const std::string text = EncryptedPrefs::GetString(Keys::KdyPridatDalsiZivoty);
+    if (text.empty()) return plnyNaposledy_;  // the team was full
+    return Culture::ParseDateTime(text);
+}
+
+void Zivoty::ZapisZtratu() {
+    if (!plnyNaposledy_ || (zivotyHlavniho >= 100 && zivotyPomocneho >= 100)) return;
+    if (!EncryptedPrefs::GetString(Keys::KdyPridatDalsiZivoty).empty()) return;
+    EncryptedPrefs::SetString(Keys::KdyPridatDalsiZivoty, Culture::FormatDateTime(*plnyNaposledy_));
+}
+
 void Zivoty::PridavejZivoty() {
     if (gameObject().world().activeSceneName() == kMenu) {
         zivotyHlavniho = EncryptedPrefs::GetFloat(Keys::Zivoty1);
@@ -54,28 +61,36 @@ void Zivoty::PridavejZivoty() {
     }
     // One point per step, for as long as points are overdue (a long absence pays out all at once).
     while (zivotyHlavniho < 100 || zivotyPomocneho < 100) {
-        const auto parsed = Culture::ParseDateTime(EncryptedPrefs::GetString(Keys::KdyPridatDalsiZivoty));
+        const std::optional<DateTime> known = Splatnost();
         const DateTime now = Clock::Now();
-        // Unreadable: due now, and the next due time is written in our own form below.
-        const DateTime due = parsed ? *parsed : now;
-        if (parsed && !(due < now)) break;
-        EncryptedPrefs::SetString(Keys::KdyPridatDalsiZivoty,
-                                  Culture::FormatDateTime(due.AddSecondsLocal(pocetSekundNabijeni)));
+        // Unknown: due now, and the next due time is written in our own form below.
+        const DateTime due = known ? *known : now;
+        if (known && !(due < now)) break;
         if (zivotyHlavniho < 100)
             zivotyHlavniho += 1;
         else if (zivotyPomocneho < 100)
             zivotyPomocneho += 1;
-        EncryptedPrefs::SetFloat(Keys::Zivoty1, zivotyHlavniho);
-        EncryptedPrefs::SetFloat(Keys::Zivoty2, zivotyPomocneho);
+        {
+            // The point and the next due time land together: a crash between them would pay the point
+            // twice or lose it.
+            const PreferenceStore::Batch batch;
+            EncryptedPrefs::SetString(Keys::KdyPridatDalsiZivoty,
+                                      Culture::FormatDateTime(due.AddSecondsLocal(pocetSekundNabijeni)));
+            EncryptedPrefs::SetFloat(Keys::Zivoty1, zivotyHlavniho);
+            EncryptedPrefs::SetFloat(Keys::Zivoty2, zivotyPomocneho);
+        }
         Log::Info("Pridavam zivoty");
     }
-    if (zivotyHlavniho >= 100 && zivotyPomocneho >= 100)
-        EncryptedPrefs::SetString(Keys::KdyPridatDalsiZivoty, Culture::FormatDateTime(Clock::Now()));
+    if (zivotyHlavniho >= 100 && zivotyPomocneho >= 100) {
+        plnyNaposledy_ = Clock::Now();
+        EncryptedPrefs::SetString(Keys::KdyPridatDalsiZivoty, "");
+    }
     NastavZivotyGUI();
 }
 
 void Zivoty::NastavZivotyGUI() {
     const std::string& scene = gameObject().world().activeSceneName();
+    if (scene == kLevel || scene == kMenu) ZapisZtratu();
     if (scene == kLevel) {
         if (ublizeniKraje) ublizeniKraje->alpha = AlphaUblizeni(zivotyHlavniho, zivotyPomocneho);
         if (zivotyPomocneho <= 0) {
@@ -87,7 +102,8 @@ void Zivoty::NastavZivotyGUI() {
         if (textZivotyHlavniho) textZivotyHlavniho->text = TextZivotu(zivotyHlavniho, armorHlavniho);
         if (textZivotyPomocneho) textZivotyPomocneho->text = TextZivotu(zivotyPomocneho, armorPomocneho);
     } else if (scene == kMenu) {
-        const double s = static_cast<double>(DueTime().LocalToUnix()) - Clock::UnixNowPrecise();
+        const double s =
+            static_cast<double>(Splatnost().value_or(Clock::Now()).LocalToUnix()) - Clock::UnixNowPrecise();
         const auto doPlna = [&](float zivoty) {
             return PreformatujCas(static_cast<float>(s + (99.0 - zivoty) * pocetSekundNabijeni));
         };

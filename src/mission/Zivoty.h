@@ -7,9 +7,16 @@
 // In both it gives back one health point per pocetSekundNabijeni seconds of real time, also for the time
 // the game was closed; the due time of the next point is the protected string "kdyPridatDalsiZivoty"
 // (local date-time). A due time that cannot be read counts as due now and is written again.
+// While the team is full the stored due time is "", so a full team writes nothing however long it stays
+// full. The component remembers when it last saw the team full: that is the due time of the first point
+// after a loss, written as soon as the display hears of the loss (the enemy's hit calls NastavZivotyGUI)
+// or at the next step. A loss that this component did not see the team full before (another scene,
+// another start) is due at once.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -46,7 +53,8 @@ public:
 
     // One regeneration step: every point that has fallen due is added, the sniper first.
     void PridavejZivoty();
-    // Refreshes the display of the active scene ("Level" or "Menu"; any other: nothing).
+    // Refreshes the display of the active scene ("Level" or "Menu"; any other: nothing). A hurt team
+    // whose stored due time is still "" gets the time it was last seen full (if it was) as its due time.
     void NastavZivotyGUI();
 
     // "mm:ss", whole minutes and whole seconds, each truncated toward zero; minutes may pass 99.
@@ -58,6 +66,11 @@ public:
 
 private:
     void PridavejZivotyInvoke() { PridavejZivoty(); }
+    // The due time of the next point, and whether it is known (else it is due now).
+    std::optional<DateTime> Splatnost() const;
+    void ZapisZtratu();
+
+    std::optional<DateTime> plnyNaposledy_;  // runtime: the last step at which the team was full
 };
 
 }  // namespace rl

@@ -1,18 +1,18 @@
 #include "progress/EncryptedPrefs.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "foundation/Digest.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/device/JsonFile.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/Keys.h"
 
@@ -58,46 +58,6 @@ const Settings* SettingsForWrite(std::string_view key) {
     return settings;
 }
 
-class Md5Engine {
-public:
-    Md5Engine() : md_(EVP_MD_fetch(nullptr, "MD5", nullptr)), ctx_(EVP_MD_CTX_new()) {
-        if (!md_ || !ctx_)
-            Log::Error("MD5 is not available from libcrypto; protected values cannot be checked");
-    }
-    ~Md5Engine() {
-        EVP_MD_CTX_free(ctx_);
-        EVP_MD_free(md_);
-    }
-    Md5Engine(const Md5Engine&) = delete;
-    Md5Engine& operator=(const Md5Engine&) = delete;
-
-    // 32 lowercase hex digits into `out`; false when libcrypto fails.
-    bool Hex(std::string_view text, char* out) {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        if (!md_ || !ctx_ || EVP_DigestInit_ex2(ctx_, md_, nullptr) != 1 ||
-            EVP_DigestUpdate(ctx_, text.data(), text.size()) != 1 ||
-            EVP_DigestFinal_ex(ctx_, digest, &length) != 1 || length != 16) {
-            return false;
-        }
-        constexpr char kDigits[] = "0123456789abcdef";
-        for (unsigned int i = 0; i < length; ++i) {
-            out[2 * i] = kDigits[digest[i] >> 4];
-            out[2 * i + 1] = kDigits[digest[i] & 0xf];
-        }
-        return true;
-    }
-
-private:
-    EVP_MD* md_;
-    EVP_MD_CTX* ctx_;
-};
-
-Md5Engine& Md5Digest() {
-    static Md5Engine engine;
-    return engine;
-}
-
 // K + suffix in a buffer reused across calls (no allocation once warm).
 std::string_view Companion(std::string& buffer, std::string_view key, std::string_view suffix) {
     buffer.assign(key);
@@ -122,7 +82,7 @@ bool CheckValue(const Settings& settings, std::string_view key, std::string_view
     text.clear();
     text.append(key).append("_").append(type).append("_").append(settings.privateKey).append("_");
     text.append(settings.keys[static_cast<size_t>(index)]).append("_").append(value);
-    return Md5Digest().Hex(text, out);
+    return Digest::Hex(DigestKind::Md5, text, out);
 }
 
 // Value texts. Buffers are large enough for any int and for any float's text.
@@ -166,19 +126,49 @@ ValueText FloatText(float value) {
     return t;
 }
 
+// The entry of `keys` a check value uses: a float draw in [0, 1] times their number, a draw of exactly 1
+// kept inside the list.
+int DrawKeyIndex() {
+    return std::clamp(Random::Range(0, static_cast<int>(kKeyCount)), 0, static_cast<int>(kKeyCount) - 1);
+}
+
+void SaveEncryptionWith(const Settings& settings, std::string_view key, std::string_view type,
+                        std::string_view value, int index) {
+    char check[32];
+    if (!CheckValue(settings, key, type, index, value, check)) return;
+    PreferenceStore::Batch batch;
+    PreferenceStore::SetString(CheckKey(key), std::string_view(check, sizeof check));
+    PreferenceStore::SetInt(UsedKeyKey(key), index);
+}
+
+// Writes a value and its check in one transaction. A value the store already holds with a check that
+// holds is left as it is, so writing it again touches nothing on disk; the key index is drawn all the
+// same, so the game's random numbers run on as they would.
+template <class SetValue>
+void Write(const Settings& settings, std::string_view key, std::string_view type, std::string_view text,
+           bool sameValue, SetValue&& setValue) {
+    const int index = DrawKeyIndex();
+    if (sameValue && EncryptedPrefs::CheckEncryption(key, type, text)) return;
+    PreferenceStore::Batch batch;
+    setValue();
+    SaveEncryptionWith(settings, key, type, text, index);
+}
+
 }  // namespace
 
 std::string EncryptedPrefs::LoadSettings(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: the settings file cannot be read", name);
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        return fmt::format("{}: the settings file is not valid JSON: {}", name, e.what());
+    switch (const JsonFileRead read = ReadJsonObject(file, json); read.status) {
+        case JsonFileRead::Status::Ok:
+            break;
+        case JsonFileRead::Status::Unreadable:
+            return fmt::format("{}: the settings file cannot be read", name);
+        case JsonFileRead::Status::NotJson:
+            return fmt::format("{}: the settings file is not valid JSON: {}", name, read.detail);
+        case JsonFileRead::Status::NotObject:
+            return fmt::format("{}: the settings file must hold a JSON object", name);
     }
-    if (!json.is_object()) return fmt::format("{}: the settings file must hold a JSON object", name);
 
     Settings settings;
     const auto privateKey = json.find("prefsPrivateKey");
@@ -218,25 +208,30 @@ void EncryptedPrefs::ForgetSettingsForTests() {
 }
 
 void EncryptedPrefs::SetInt(std::string_view key, int value) {
-    if (!SettingsForWrite(key)) return;
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetInt(key, value);
-    SaveEncryption(key, "int", IntText(value).View());
+    const Settings* settings = SettingsForWrite(key);
+    if (!settings) return;
+    const bool same =
+        PreferenceStore::TypeOf(key) == PreferenceStore::Type::Int && PreferenceStore::GetInt(key) == value;
+    Write(*settings, key, "int", IntText(value).View(), same, [&] { PreferenceStore::SetInt(key, value); });
 }
 
 void EncryptedPrefs::SetFloat(std::string_view key, float value) {
-    if (!SettingsForWrite(key)) return;
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetFloat(key, value);
-    SaveEncryption(key, "float", FloatText(value).View());
+    const Settings* settings = SettingsForWrite(key);
+    if (!settings) return;
+    const float stored = PreferenceStore::GetFloat(key);
+    const bool same = PreferenceStore::TypeOf(key) == PreferenceStore::Type::Float &&
+                      std::memcmp(&stored, &value, sizeof value) == 0;
+    Write(*settings, key, "float", FloatText(value).View(), same,
+          [&] { PreferenceStore::SetFloat(key, value); });
 }
 
 void EncryptedPrefs::SetString(std::string_view key, std::string_view value) {
-    if (!SettingsForWrite(key)) return;
+    const Settings* settings = SettingsForWrite(key);
+    if (!settings) return;
     const std::string copy(value);  // `value` may view the stored string that the write replaces
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetString(key, copy);
-    SaveEncryption(key, "string", copy);
+    const auto stored = PreferenceStore::FindString(key);
+    const bool same = stored && *stored == copy;
+    Write(*settings, key, "string", copy, same, [&] { PreferenceStore::SetString(key, copy); });
 }
 
 int EncryptedPrefs::GetInt(std::string_view key, int defaultValue) {
@@ -277,21 +272,13 @@ void EncryptedPrefs::DeleteKey(std::string_view key) {
 }
 
 std::string EncryptedPrefs::Md5(std::string_view strToEncrypt) {
-    char hex[32];
-    if (!Md5Digest().Hex(strToEncrypt, hex)) return {};
-    return std::string(hex, sizeof hex);
+    return Digest::Hex(DigestKind::Md5, strToEncrypt);
 }
 
 void EncryptedPrefs::SaveEncryption(std::string_view key, std::string_view type, std::string_view value) {
     const Settings* settings = SettingsForWrite(key);
     if (!settings) return;
-    const int index =
-        std::clamp(Random::Range(0, static_cast<int>(kKeyCount)), 0, static_cast<int>(kKeyCount) - 1);
-    char check[32];
-    if (!CheckValue(*settings, key, type, index, value, check)) return;
-    PreferenceStore::Batch batch;
-    PreferenceStore::SetString(CheckKey(key), std::string_view(check, sizeof check));
-    PreferenceStore::SetInt(UsedKeyKey(key), index);
+    SaveEncryptionWith(*settings, key, type, value, DrawKeyIndex());
 }
 
 bool EncryptedPrefs::CheckEncryption(std::string_view key, std::string_view type, std::string_view value) {

@@ -12,7 +12,8 @@
 //
 // A missing value, a value whose check fails, or a value written by the plain store under a protected
 // key reads as the default. A protected set writes the value and both companions in one transaction, so
-// a crash never leaves a value without its matching check.
+// a crash never leaves a value without its matching check. A set of the value the key already holds, with
+// a check that holds, writes nothing (it still draws its key index, so the random numbers run on alike).
 //
 // `privateKey` (37 ASCII letters and digits) and `keys` (5 entries of 8) come from data/settings.json
 // ("prefsPrivateKey", "prefsKeys"); they must never change for an installation, since every stored value

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/Utf8.h"
+
 namespace rl::Keys {
 namespace {
 
@@ -27,19 +29,6 @@ char32_t Upper(char32_t c) {
     if (oddLower && (c & 1)) return c - 1;
     if (evenLower && !(c & 1)) return c - 1;
     return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 }  // namespace
@@ -100,24 +89,14 @@ std::string Achievement(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     for (size_t i = 0; i < name.size();) {
-        const auto b = static_cast<unsigned char>(name[i]);
-        // One- and two-byte sequences hold every letter that changes; anything else is copied as it is.
-        if (b < 0x80) {
-            AppendUtf8(out, Upper(b));
-            ++i;
-        } else if ((b & 0xE0) == 0xC0 && i + 1 < name.size() &&
-                   (static_cast<unsigned char>(name[i + 1]) & 0xC0) == 0x80) {
-            const char32_t c = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3F);
-            if (c >= 0x80) {
-                AppendUtf8(out, Upper(c));
-            } else {
-                out.append(name.substr(i, 2));  // overlong form: keep the bytes
-            }
-            i += 2;
-        } else {
-            out += name[i];
-            ++i;
-        }
+        const Utf8Char c = DecodeUtf8At(name, i);
+        // One- and two-byte sequences hold every letter that changes; anything else (an overlong form
+        // included) is copied as it is.
+        if (c.valid && (c.length == 1 || (c.length == 2 && c.code >= 0x80)))
+            AppendUtf8(out, Upper(c.code));
+        else
+            out.append(name.substr(i, c.length));
+        i += c.length;
     }
     return out;
 }

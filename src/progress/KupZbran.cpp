@@ -66,7 +66,9 @@ void KupZbran::NastavHodnoty() {
         else
             NastavPruh(radky[i].image, v, s.maxHodnota, s.minHodnota);
     }
-    if (zbran->cenaGold > 0) shop::NastavText(cenaGold ? cenaGold : cena, std::to_string(zbran->cenaGold));
+    // The price over the buy control; a weapon without a gold price that is not owned is taken for 0.
+    if (zbran->cenaGold > 0 || (zbran->cenaGold == 0 && !Vlastni(*zbran)))
+        shop::NastavText(cenaGold ? cenaGold : cena, std::to_string(zbran->cenaGold));
     SchovejKoupeni();
 }
 
@@ -74,6 +76,7 @@ void KupZbran::SchovejKoupeni() {
     if (!zbranParametry || !Vlastni(*zbranParametry)) return;
     shop::Zobraz(koupeni, false);
     shop::Zobraz(koupeniGold, false);
+    shop::Zobraz(cena, false);  // an owned weapon has no price; the gold label goes with its control
 }
 
 void KupZbran::Kup() {
@@ -82,7 +85,7 @@ void KupZbran::Kup() {
     if (Vlastni(*zbran)) {
         shop::ZvukVyberuZbrane();
         NastavZbran();
-    } else if (zbran->cenaGold > 0) {
+    } else if (zbran->cenaGold >= 0) {  // a weapon with gold price 0 is taken for nothing
         const int zustatek = EncryptedPrefs::GetInt(Keys::MenaGold);
         if (zustatek < zbran->cenaGold) {
             shop::Dialog(shop::kMaloGoldu);

@@ -1,7 +1,7 @@
 #pragma once
 // A weapon card in the menu's weapons panel: the weapon's name, its five current statistics with bars
 // and its gold price. Its buy control (Kup) selects the weapon when owned, else buys it with gold; once
-// owned, NastavZbran opens the upgrade panel for it.
+// owned, the card's UPGRADE selects it the same way (Kup), and NastavZbran opens the upgrade panel.
 //
 // The balances the menu shows are refreshed through MenuSpojeni (the menu's NastavMenuGUI).
 #include "platform/core/Component.h"
@@ -39,10 +39,10 @@ public:
 
     // Fills the card from the weapon and the store, then SchovejKoupeni.
     void NastavHodnoty();
-    // Hides the buy controls when the weapon is owned (protected int W equals 1).
+    // Hides the buy controls and the price label when the weapon is owned (protected int W equals 1).
     void SchovejKoupeni();
-    // The buy control: selects an owned weapon (NastavZbran), else buys it for its gold price. A weapon
-    // without a gold price (0) that is not owned is not for sale.
+    // The buy control, and the owned card's UPGRADE: selects an owned weapon (the weapon-select sound,
+    // NastavZbran), else buys it for its gold price; a weapon with gold price 0 is taken for 0 gold.
     void Kup();
     // Opens the upgrade panel for this weapon: hides the weapons panel and the shop's bottom bar, shows
     // the upgrade panel and shows the weapon there. Nothing for a weapon not owned that has a gold price.

@@ -99,14 +99,16 @@ void Menu::OnUpdate() {
     if (freeGold && freeGold->activeInHierarchy()) UpdateFreeGoldTime();
 
     if (Input::BackPressed()) {
-        if (hlavniPanel && hlavniPanel->activeSelf()) {
+        // Back returns to the main panel with nothing else shown; only there does it quit.
+        const Ref<SceneObject>* ostatni[] = {&upgradePanel, &misePanel, &optionsPanel, &zbranePanel,
+                                             &shopSpodniLista};
+        bool jenHlavni = hlavniPanel && hlavniPanel->activeSelf();
+        for (const Ref<SceneObject>* o : ostatni) jenHlavni = jenHlavni && !(*o && (*o)->activeSelf());
+        if (jenHlavni) {
             World::Current().Quit();
         } else {
             Zobraz(hlavniPanel, true);
-            Zobraz(upgradePanel, false);
-            Zobraz(misePanel, false);
-            Zobraz(optionsPanel, false);
-            Zobraz(zbranePanel, false);
+            for (const Ref<SceneObject>* o : ostatni) Zobraz(*o, false);
         }
     }
 }
@@ -168,6 +170,8 @@ void Menu::RewardVideo(int index) {
 void Menu::RewardZiskan(bool success) {
     if (!success) return;
     if (_videoRewardIndex == 1) {
+        // The gift and its next due time in one transaction: never the gold without the wait.
+        const PreferenceStore::Batch batch;
         EncryptedPrefs::SetInt(Keys::MenaGold, EncryptedPrefs::GetInt(Keys::MenaGold) + kFreeGold);
         EncryptedPrefs::SetString(Keys::FreeGold,
                                   std::to_string(Functions::GetUnixTimestamp() + kFreeGoldCekani));

@@ -53,7 +53,8 @@ public:
     // PrvniSpusteni on this object.
     void OnCreate() override;
     void OnStart() override;
-    // The free gold countdown and the back key.
+    // The free gold countdown and the back key: back shows the main panel alone (the other panels and
+    // the shop's bottom bar hidden); back on the main panel alone quits.
     void OnUpdate() override;
     void OnDestroy() override;
 

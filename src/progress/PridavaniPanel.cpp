@@ -32,11 +32,28 @@ void OverAchievementyNakupu() {
 }  // namespace
 
 void PridavaniPanel::OnStart() {
+    VyberTlacitka();
+}
+
+void PridavaniPanel::VyberTlacitka() {
     ShopObecny* polozka = shopObecny.Get();
     if (!polozka) return;
+    RectTransform* normalni = buttonNormalniKoupeni ? RectTransform::Find(*buttonNormalniKoupeni) : nullptr;
+    if (normalni && !mistoNormalnihoUlozeno_) {
+        mistoNormalnihoUlozeno_ = true;
+        normalniAnchorMin_ = normalni->anchorMin();
+        normalniAnchorMax_ = normalni->anchorMax();
+        normalniPivot_ = normalni->pivot();
+        normalniPozice_ = normalni->anchoredPosition();
+    } else if (normalni) {
+        normalni->SetAnchors(normalniAnchorMin_, normalniAnchorMax_);
+        normalni->SetPivot(normalniPivot_);
+        normalni->SetAnchoredPosition(normalniPozice_);
+    }
     // A price of 0 means "not sold for dog tags": that button stays hidden whatever the level allows.
     const bool prodavaNormalne = polozka->cenaNormalni != 0;
-    if (!prodavaNormalne) shop::Zobraz(buttonNormalniKoupeni, false);
+    shop::Zobraz(buttonNormalniKoupeni, prodavaNormalne);
+    shop::Zobraz(buttonGoldKoupeni, true);
     const int n = polozka->pocetUpgradu;
     if (n < 1 || static_cast<std::size_t>(n) > polozka->typMeny.size()) {
         Log::Info("Neni dostatek nastavenych men, nechavam oboji");
@@ -48,10 +65,8 @@ void PridavaniPanel::OnStart() {
             break;
         case ShopObecny::TypMeny::Dogtag:
             shop::Zobraz(buttonGoldKoupeni, false);
-            if (buttonNormalniKoupeni && buttonGoldKoupeni) {
-                RectTransform* normalni = RectTransform::Find(*buttonNormalniKoupeni);
-                const RectTransform* gold = RectTransform::Find(*buttonGoldKoupeni);
-                if (normalni && gold) {
+            if (normalni && buttonGoldKoupeni) {
+                if (const RectTransform* gold = RectTransform::Find(*buttonGoldKoupeni)) {
                     normalni->SetAnchors(gold->anchorMin(), gold->anchorMax());
                     normalni->SetPivot(gold->pivot());
                     normalni->SetAnchoredPosition(gold->anchoredPosition());
@@ -59,10 +74,47 @@ void PridavaniPanel::OnStart() {
             }
             break;
         case ShopObecny::TypMeny::Obe:
-            shop::Zobraz(buttonNormalniKoupeni, prodavaNormalne);
-            shop::Zobraz(buttonGoldKoupeni, true);
             break;
     }
+}
+
+PridavaniPanel::Nabidka PridavaniPanel::AktualniNabidka() const {
+    const ShopObecny* p = shopObecny.Get();
+    if (!p) return {};
+    Nabidka n;
+    n.puvodni = p->hodnota;
+    n.budouci = ShopObecny::Zaokrouhli(Omez(p->hodnota + p->oKolikZmenit, p->minHodnota, p->maxHodnota));
+    n.cenaNormalni = VratCenu(p->cenaNormalni);
+    n.cenaGold = VratCenu(p->cenaGold);
+    n.cekani = p->NovaHodnota(p->jakDlouhoCekam, p->jakDlouhoCekamNasobic);
+    return n;
+}
+
+void PridavaniPanel::ZobrazNabidku() {
+    zobrazena_ = AktualniNabidka();
+    shop::NastavText(textPuvodni, Culture::FormatNumber(zobrazena_.puvodni));
+    shop::NastavText(textBudouci, Culture::FormatNumber(zobrazena_.budouci));
+    shop::NastavText(textCenaNormalni, std::to_string(zobrazena_.cenaNormalni));
+    shop::NastavText(textCenaGold, std::to_string(zobrazena_.cenaGold));
+    shop::NastavText(textCasZbyvajici, ShopObecny::PreformatujCas(static_cast<float>(zobrazena_.cekani)));
+}
+
+bool PridavaniPanel::NabidkaPlati() {
+    ShopObecny* polozka = shopObecny.Get();
+    if (!polozka) return false;
+    const bool muzeSeZlepsit = polozka->vetsiHodnotaJeLepsi ? polozka->hodnota < polozka->maxHodnota
+                                                            : polozka->hodnota > polozka->minHodnota;
+    if (!muzeSeZlepsit) {
+        polozka->ZobrazPridavaniPanelu(false);  // closes this panel
+        shop::Dialog(shop::kMaximum);
+        Log::Info("Maximalni upgrade");
+        return false;
+    }
+    if (AktualniNabidka() == zobrazena_) return true;
+    ZobrazNabidku();
+    VyberTlacitka();
+    Log::Info("Nabidka se zmenila");
+    return false;
 }
 
 bool PridavaniPanel::MuzeKoupit() const {
@@ -86,7 +138,7 @@ float PridavaniPanel::NovaHodnotaNakupu() const {
 
 void PridavaniPanel::KupNormalni() {
     ShopObecny* polozka = shopObecny.Get();
-    if (!MuzeKoupit()) return;
+    if (!MuzeKoupit() || !NabidkaPlati()) return;
     const int cena = VratCenu(polozka->cenaNormalni);
     const int zustatek = EncryptedPrefs::GetInt(Keys::MenaNormalni);
     if (zustatek < cena) {
@@ -114,7 +166,7 @@ void PridavaniPanel::KupNormalni() {
 
 void PridavaniPanel::KupGold() {
     ShopObecny* polozka = shopObecny.Get();
-    if (!MuzeKoupit()) return;
+    if (!MuzeKoupit() || !NabidkaPlati()) return;
     const int cena = VratCenu(polozka->cenaGold);
     const int zustatek = EncryptedPrefs::GetInt(Keys::MenaGold);
     if (zustatek < cena) {

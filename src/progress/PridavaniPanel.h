@@ -9,6 +9,11 @@
 // A purchase's writes (price taken, value or pending upgrade, counter) go in one store transaction, so a
 // purchase is stored whole or not at all. A panel that is closing (after "OUT") buys nothing more, so a
 // second tap during the closing animation neither pays twice nor replaces the pending upgrade.
+//
+// A purchase charges the price and writes the value the panel shows. When the item has changed under the
+// open panel (health grows back while it is open), a tap shows the item's new values, prices and wait
+// instead of buying; the next tap buys at what is then shown. An item that can no longer improve closes
+// its panel with the "maximum" message.
 #include <string>
 
 #include "platform/animation/Animator.h"
@@ -48,6 +53,10 @@ public:
     // gold button and moves the dog-tag button to its place.
     void OnStart() override;
 
+    // Fills the current and the next value, the two prices and the wait from the item as it is now, and
+    // keeps them as the offer shown. The item calls it when it opens the panel.
+    void ZobrazNabidku();
+
     // The price to pay for a base price: grown by the item's level, or as a price companion set it.
     int VratCenu(int cena) const;
     // Pays in dog tags and records the upgrade to complete after the item's wait.
@@ -60,12 +69,32 @@ public:
     void AktualizujCenu();
 
 private:
+    // What the panel offers: the values and prices it shows.
+    struct Nabidka {
+        float puvodni = 0;  // the value now
+        float budouci = 0;  // the value after the upgrade
+        int cenaNormalni = 0;
+        int cenaGold = 0;
+        int cekani = 0;  // s of a dog-tag upgrade's wait
+        bool operator==(const Nabidka&) const = default;
+    };
+    Nabidka AktualniNabidka() const;
+    // The currency buttons for the item's level now (see OnStart).
+    void VyberTlacitka();
+    // The offer shown still holds. Otherwise the panel shows the new one (or closes, when the item can no
+    // longer improve) and nothing is bought by this tap.
+    bool NabidkaPlati();
     // An open panel of a ready item: a closing panel, or one whose item is waiting, buys nothing.
     bool MuzeKoupit() const;
     // The value after this purchase.
     float NovaHodnotaNakupu() const;
     // After a purchase: the counter-based price and the purchase achievements.
     void PoNakupu();
+
+    Nabidka zobrazena_;  // the offer shown
+    // Where the dog-tag button was before a `Dogtag` level moved it to the gold button's place.
+    bool mistoNormalnihoUlozeno_ = false;
+    glm::vec2 normalniAnchorMin_{0}, normalniAnchorMax_{0}, normalniPivot_{0}, normalniPozice_{0};
 };
 
 }  // namespace rl

@@ -6,7 +6,7 @@
 // bounds 1 and 10): 1 when never bought, then 2, 4, 6, 8, and 10 from the fifth purchase on.
 #include <cstdint>
 
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

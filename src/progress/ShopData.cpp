@@ -27,30 +27,47 @@ constexpr std::string_view kZbranParametry = "zbranParametry";
 constexpr std::string_view kSpolecnik = "shopCenaPodleNeceho";
 
 using Z = ZbranParametry;
+using data::Range;
+
+// The ranges of the designer's numbers. Prices: none is negative (buying would pay the player) and none
+// passes a million. Stats by their meaning: a sway reduction, a magnification, seconds between shots,
+// rounds, seconds to reload.
+constexpr Range kCena{0, 1'000'000};
+constexpr Range kHandling{0, 100};
+constexpr Range kZoom{1, 100};
+constexpr Range kFirerate{0.05, 60};
+constexpr Range kClipSize{1, 1000};
+constexpr Range kReloading{0.05, 60};
+constexpr Range kHodnota{0, 1'000'000};        // an item's value: health, armour, seconds, strikes
+constexpr Range kKrok{-1'000'000, 1'000'000};  // a step of one upgrade
+constexpr Range kNasobic{0, 100};              // a price or wait factor per level
+constexpr Range kCekani{0, 30 * 24 * 3600};    // s: a wait of at most 30 days
+constexpr Range kOffset{-10'000, 10'000};      // canvas units
+
 const std::vector<data::Field<Z>>& PoleZbrane() {
     static const std::vector<data::Field<Z>> t = {
-        data::Optional("cenaGold", &Z::cenaGold),
+        data::Optional("cenaGold", &Z::cenaGold, kCena),
         data::Required("jmenoZbrane", &Z::jmenoZbrane),
-        data::Required("minHodnotaHandling", &Z::minHodnotaHandling),
-        data::Required("maxHodnotaHandling", &Z::maxHodnotaHandling),
-        data::Required("cenaNormalHandling", &Z::cenaNormalHandling),
-        data::Required("cenaGoldHandling", &Z::cenaGoldHandling),
-        data::Required("minHodnotaZoom", &Z::minHodnotaZoom),
-        data::Required("maxHodnotaZoom", &Z::maxHodnotaZoom),
-        data::Required("cenaNormalZoom", &Z::cenaNormalZoom),
-        data::Required("cenaGoldZoom", &Z::cenaGoldZoom),
-        data::Required("minHodnotaFirerate", &Z::minHodnotaFirerate),
-        data::Required("maxHodnotaFirerate", &Z::maxHodnotaFirerate),
-        data::Required("cenaNormalFirerate", &Z::cenaNormalFirerate),
-        data::Required("cenaGoldFirerate", &Z::cenaGoldFirerate),
-        data::Required("minHodnotaClipSize", &Z::minHodnotaClipSize),
-        data::Required("maxHodnotaClipSize", &Z::maxHodnotaClipSize),
-        data::Required("cenaNormalClipSize", &Z::cenaNormalClipSize),
-        data::Required("cenaGoldClipSize", &Z::cenaGoldClipSize),
-        data::Required("minHodnotaReloading", &Z::minHodnotaReloading),
-        data::Required("maxHodnotaReloading", &Z::maxHodnotaReloading),
-        data::Required("cenaNormalReloading", &Z::cenaNormalReloading),
-        data::Required("cenaGoldReloading", &Z::cenaGoldReloading),
+        data::Required("minHodnotaHandling", &Z::minHodnotaHandling, kHandling),
+        data::Required("maxHodnotaHandling", &Z::maxHodnotaHandling, kHandling),
+        data::Required("cenaNormalHandling", &Z::cenaNormalHandling, kCena),
+        data::Required("cenaGoldHandling", &Z::cenaGoldHandling, kCena),
+        data::Required("minHodnotaZoom", &Z::minHodnotaZoom, kZoom),
+        data::Required("maxHodnotaZoom", &Z::maxHodnotaZoom, kZoom),
+        data::Required("cenaNormalZoom", &Z::cenaNormalZoom, kCena),
+        data::Required("cenaGoldZoom", &Z::cenaGoldZoom, kCena),
+        data::Required("minHodnotaFirerate", &Z::minHodnotaFirerate, kFirerate),
+        data::Required("maxHodnotaFirerate", &Z::maxHodnotaFirerate, kFirerate),
+        data::Required("cenaNormalFirerate", &Z::cenaNormalFirerate, kCena),
+        data::Required("cenaGoldFirerate", &Z::cenaGoldFirerate, kCena),
+        data::Required("minHodnotaClipSize", &Z::minHodnotaClipSize, kClipSize),
+        data::Required("maxHodnotaClipSize", &Z::maxHodnotaClipSize, kClipSize),
+        data::Required("cenaNormalClipSize", &Z::cenaNormalClipSize, kCena),
+        data::Required("cenaGoldClipSize", &Z::cenaGoldClipSize, kCena),
+        data::Required("minHodnotaReloading", &Z::minHodnotaReloading, kReloading),
+        data::Required("maxHodnotaReloading", &Z::maxHodnotaReloading, kReloading),
+        data::Required("cenaNormalReloading", &Z::cenaNormalReloading, kCena),
+        data::Required("cenaGoldReloading", &Z::cenaGoldReloading, kCena),
     };
     return t;
 }
@@ -62,15 +79,15 @@ const std::vector<data::Field<S>>& PolePolozky() {
         data::Optional("popisek", &S::popisek),
         data::Optional("prefix", &S::prefix),
         data::Optional("postfix", &S::postfix),
-        data::Optional("minHodnota", &S::minHodnota),
-        data::Optional("maxHodnota", &S::maxHodnota),
-        data::Required("oKolikZmenit", &S::oKolikZmenit),
-        data::Optional("cenaNormalni", &S::cenaNormalni),
-        data::Optional("cenaGold", &S::cenaGold),
-        data::Optional("cenaNasobic", &S::cenaNasobic),
-        data::Optional("jakDlouhoCekam", &S::jakDlouhoCekam),
-        data::Optional("jakDlouhoCekamNasobic", &S::jakDlouhoCekamNasobic),
-        data::Optional("offsetPozicePopupu", &S::offsetPozicePopupu),
+        data::Optional("minHodnota", &S::minHodnota, kHodnota),
+        data::Optional("maxHodnota", &S::maxHodnota, kHodnota),
+        data::Required("oKolikZmenit", &S::oKolikZmenit, kKrok),
+        data::Optional("cenaNormalni", &S::cenaNormalni, kCena),
+        data::Optional("cenaGold", &S::cenaGold, kCena),
+        data::Optional("cenaNasobic", &S::cenaNasobic, kNasobic),
+        data::Optional("jakDlouhoCekam", &S::jakDlouhoCekam, kCekani),
+        data::Optional("jakDlouhoCekamNasobic", &S::jakDlouhoCekamNasobic, kNasobic),
+        data::Optional("offsetPozicePopupu", &S::offsetPozicePopupu, kOffset),
         data::Optional("vetsiHodnotaJeLepsi", &S::vetsiHodnotaJeLepsi),
         data::Required("encryptedPrefs", &S::encryptedPrefs),
         data::Optional("zobrazZmenuParametru", &S::zobrazZmenuParametru),
@@ -85,8 +102,8 @@ const std::vector<data::Field<C>>& PoleSpolecnika() {
         data::Required("podleCehoZvedat", &C::podleCehoZvedat),
         data::Optional("nastavNormal", &C::nastavNormal),
         data::Optional("nastavGold", &C::nastavGold),
-        data::Optional("minCena", &C::minCena),
-        data::Optional("maxCena", &C::maxCena),
+        data::Optional("minCena", &C::minCena, kCena),
+        data::Optional("maxCena", &C::maxCena, kCena),
     };
     return t;
 }
@@ -158,7 +175,6 @@ std::string CheckWeaponEntry(const Json& fields) {
         if (staty[i].minHodnota > staty[i].maxHodnota)
             return fmt::format("field \"maxHodnota{}\": {} is below minHodnota{} {}", kNazvy[i],
                                staty[i].maxHodnota, kNazvy[i], staty[i].minHodnota);
-    if (zbran.cenaGold < 0) return "field \"cenaGold\": must not be negative";
     return {};
 }
 
@@ -195,9 +211,6 @@ std::string CheckShopItemEntry(const Json& fields, std::span<const std::string> 
         if (polozka.minHodnota > polozka.maxHodnota)
             return fmt::format("field \"maxHodnota\": {} is below minHodnota {}", polozka.maxHodnota,
                                polozka.minHodnota);
-        if (polozka.cenaNormalni < 0 || polozka.cenaGold < 0)
-            return fmt::format("field \"{}\": must not be negative",
-                               polozka.cenaNormalni < 0 ? "cenaNormalni" : "cenaGold");
     }
     if (polozka.oKolikZmenit == 0) return "field \"oKolikZmenit\": a step of 0 never reaches the better end";
     if (fields.contains("vetsiHodnotaJeLepsi") && polozka.vetsiHodnotaJeLepsi != (polozka.oKolikZmenit > 0))

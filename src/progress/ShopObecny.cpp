@@ -32,13 +32,6 @@ int NaInt(float v) {
     return static_cast<int>(v);
 }
 
-// v limited to lo..hi; the lower bound wins when the bounds cross.
-float Omez(float v, float lo, float hi) {
-    if (v > hi) v = hi;
-    if (v < lo) v = lo;
-    return v;
-}
-
 // ASCII letters in upper case (the captions in the data are ASCII).
 std::string VelkymiPismeny(std::string s) {
     for (char& c : s)
@@ -72,6 +65,10 @@ std::int64_t KalendarniSekundy(const DateTime& t) {
 
 void ShopObecny::OnCreate() {
     if (oKolikZmenit < 0) vetsiHodnotaJeLepsi = false;
+    // A weapon-stat item shows the weapon in use until the weapon display shows another.
+    if (!zbranParametry.empty())
+        zbranIndex = std::clamp(EncryptedPrefs::GetInt(Keys::NastavenaZbran), 0,
+                                static_cast<int>(zbranParametry.size()) - 1);
 }
 
 void ShopObecny::OnStart() {
@@ -106,8 +103,9 @@ void ShopObecny::NastavHodnoty() {
         cenaNormalni = EncryptedPrefs::GetInt(Keys::StatCenaNormal(encryptedPrefs, w));
         cenaGold = EncryptedPrefs::GetInt(Keys::StatCenaGold(encryptedPrefs, w));
         hodnota = Zaokrouhli(EncryptedPrefs::GetFloat(Keys::StatWeapon(encryptedPrefs, w)));
-        // The current-weapon key of this stat, which the level reads.
-        if (zbran->koupena) EncryptedPrefs::SetFloat(encryptedPrefs, hodnota);
+        // The current-weapon key of this stat, which the level reads: only for the weapon in use.
+        if (zbran->koupena && zbranIndex == EncryptedPrefs::GetInt(Keys::NastavenaZbran))
+            EncryptedPrefs::SetFloat(encryptedPrefs, hodnota);
     } else {
         dokonceniNakupuCas = Keys::DokonceniNakupuCas(encryptedPrefs);
         dokonceniNakupuHodnota = Keys::DokonceniNakupuHodnota(encryptedPrefs);
@@ -216,25 +214,15 @@ void ShopObecny::InstacujPanel() {
                                            offsetPozicePopupu);
     }
 
-    shop::NastavText(panel->textPuvodni, Culture::FormatNumber(hodnota));
     shop::NastavText(panel->textPopisek, VelkymiPismeny(popisek));
     shop::Zobraz(panel->sipkaLeva, smerSipky == SmerSipky::Leva);
     shop::Zobraz(panel->sipkaSpodni, smerSipky == SmerSipky::Spodni);
     shop::Zobraz(panel->sipkaPrava, smerSipky == SmerSipky::Prava);
-    shop::NastavText(panel->textBudouci,
-                     Culture::FormatNumber(Zaokrouhli(Omez(hodnota + oKolikZmenit, minHodnota, maxHodnota))));
-
-    const bool spolecnik = static_cast<bool>(shopCenaPodleNeceho);
-    shop::NastavText(panel->textCenaNormalni,
-                     std::to_string(spolecnik ? cenaNormalni : NovaHodnota(cenaNormalni, cenaNasobic)));
-    shop::NastavText(panel->textCenaGold,
-                     std::to_string(spolecnik ? cenaGold : NovaHodnota(cenaGold, cenaNasobic)));
-
     panel->predanyPrefs = KlicHodnoty();
-    shop::NastavText(panel->textCasZbyvajici,
-                     PreformatujCas(static_cast<float>(NovaHodnota(jakDlouhoCekam, jakDlouhoCekamNasobic))));
     if (!zobrazZmenuParametru) shop::Zobraz(panel->zmenaParametru, false);
     panel->shopObecny = this;
+    // The values, prices and wait, which the panel keeps as the offer it shows.
+    panel->ZobrazNabidku();
 }
 
 int ShopObecny::VratPocetUpgradu(float h, float min, float max) const {

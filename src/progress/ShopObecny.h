@@ -19,7 +19,7 @@
 
 #include <glm/glm.hpp>
 
-#include "mission/EnumInfo.h"
+#include "foundation/EnumInfo.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
@@ -66,7 +66,8 @@ public:
     ObjectTemplate panelKupovani;     // the purchase panel (a PridavaniPanel in its tree)
     glm::vec2 offsetPozicePopupu{0};  // canvas units added to the panel's computed place
     bool muzuKoupit = true;           // runtime: no upgrade of this item is pending
-    int zbranIndex = 0;               // runtime: index of the weapon shown (weapon-stat items)
+    int zbranIndex = 0;               // runtime: index of the weapon shown (weapon-stat items); from
+                                      // "nastavenaZbran" when created
     std::string dokonceniNakupuCas;   // runtime: the three keys of this item's pending upgrade
     std::string dokonceniNakupuHodnota;
     std::string dokonceniNakupuPolozka;
@@ -88,7 +89,8 @@ public:
     void OnStart() override;
 
     // Reloads value, range and prices from the store and refreshes the label and the bar. For a weapon
-    // stat of an owned weapon it also writes the value to the current-weapon key I that the level reads.
+    // stat of the weapon in use (owned, and its index stored in "nastavenaZbran") it also writes the
+    // value to the current-weapon key I that the level reads.
     void NastavHodnoty();
     // Completes the pending upgrade once its time has passed (strictly), else shows the time left as
     // "mm:ss" (minutes 0-59; whole hours are not shown). A completion time that no longer reads as a

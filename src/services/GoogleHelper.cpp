@@ -1,30 +1,11 @@
 #include "services/GoogleHelper.h"
 
-#include <cmath>
-
-#include "platform/core/Log.h"
 #include "platform/device/DeviceProfile.h"
-#include "platform/services/GameServicesClient.h"
 #include "platform/store/PreferenceStore.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
-#include "services/ServiceViews.h"
-#include "services/SignInWait.h"
 
 namespace rl {
-
-void GoogleHelper::OnCreate() {
-    SingletonComponent<GoogleHelper>::OnCreate();
-    if (autoPrihlaseni == AutoPrihlaseni::OnCreate) AutomatickePrihlaseni();
-}
-
-void GoogleHelper::OnStart() {
-    if (autoPrihlaseni == AutoPrihlaseni::OnFirstFrame) AutomatickePrihlaseni();
-}
-
-void GoogleHelper::StartujPosliSkore() {
-    if (gameObject().activeInHierarchy()) StartRoutine(PosliSkore());
-}
 
 void GoogleHelper::AutomatickePrihlaseni() {
     if (DeviceProfile::platform() != DeviceProfile::Platform::Android || !DeviceProfile::internetReachable())
@@ -69,45 +50,18 @@ std::optional<std::int64_t> GoogleHelper::SkoreTabulky(std::size_t i) const {
         i < pocetDesetinnychMist.size() ? pocetDesetinnychMist[i] : PocetDesetinnychMist::Zadne;
     const bool cas = i < promennaJeCas.size() && promennaJeCas[i];
     const int maximum = i < maximalniSkore.size() ? maximalniSkore[i] : 0;
-    double skore = 0;
     switch (mista) {
         case PocetDesetinnychMist::Zadne:
-            skore = static_cast<double>(EncryptedPrefs::GetInt(klic)) * (cas ? 1000.0 : 1.0);
-            break;
+            return SkoreKPoslani(static_cast<double>(EncryptedPrefs::GetInt(klic)) * (cas ? 1000.0 : 1.0),
+                                 maximum);
         case PocetDesetinnychMist::Jedno:
         case PocetDesetinnychMist::Dve: {
             // The product in single precision, as the value is stored: 12.34 x 100 is 1234.
             const float nasobek = cas ? 1000.0f : (mista == PocetDesetinnychMist::Jedno ? 10.0f : 100.0f);
-            skore = static_cast<double>(EncryptedPrefs::GetFloat(klic) * nasobek);
-            break;
+            return SkoreKPoslani(static_cast<double>(EncryptedPrefs::GetFloat(klic) * nasobek), maximum);
         }
-        default:
-            return std::nullopt;
     }
-    if (!std::isfinite(skore) || std::abs(skore) >= 9.0e18) return std::nullopt;
-    if (maximum != 0 && skore > maximum) return std::nullopt;
-    const auto cele = static_cast<std::int64_t>(skore);  // truncated
-    if (cele == 0) return std::nullopt;
-    return cele;
-}
-
-Routine GoogleHelper::PosliSkore() {
-    bool prihlasenVcas = false;
-    co_await CekejNaPrihlaseni([] { return prihlasen; }, prihlasenVcas);
-    if (!prihlasenVcas) co_return;
-    if (skorePoslano) {
-        Log::Info("Skore jiz bylo poslano, vynechavam");
-        co_return;
-    }
-    const Ref<GoogleHelper> self = this;
-    for (std::size_t i = 0; i < idTabulkySkore.size(); ++i) {
-        const std::optional<std::int64_t> skore = SkoreTabulky(i);
-        if (!skore) continue;
-        GameServicesClient::Current().ReportScore(*skore, idTabulkySkore[i], [self](bool success) {
-            if (GoogleHelper* helper = self.Get()) helper->skorePoslano = success;
-            Log::Info(success ? "Skore poslano" : "Skore nebylo poslano");
-        });
-    }
+    return std::nullopt;
 }
 
 void GoogleHelper::ZobrazGooglePlaySkore(int indexTabulky) {
@@ -123,16 +77,7 @@ void GoogleHelper::ZobrazGooglePlayAchievmenty() {
 }
 
 Routine GoogleHelper::ZobrazGooglePlayCekej(std::string typ, int indexTabulky) {
-    if (!prihlasen) {
-        PrihlasDoGPlus();
-        Log::Info("Nebylo prihlaseno, prihlasuji");
-    }
-    bool prihlasenVcas = false;
-    co_await CekejNaPrihlaseni([] { return prihlasen; }, prihlasenVcas);
-    if (!prihlasenVcas) co_return;
-    if (vynutPoslaniPriZobrazeni) skorePoslano = false;
-    StartujPosliSkore();
-    OtevriPohledSluzby(GameServicesClient::Current(), typ, indexTabulky, idTabulkySkore, "GoogleHelper");
+    return ZobrazCekej(std::move(typ), indexTabulky, &GoogleHelper::PrihlasDoGPlus, "GoogleHelper");
 }
 
 }  // namespace rl

@@ -1,6 +1,5 @@
 #include "services/ServicesSetup.h"
 
-#include <fstream>
 #include <memory>
 
 #include <fmt/format.h>
@@ -11,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/device/JsonFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -24,15 +24,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kNoticeSortingOrder = 20000;  // above the game's interface, below the service views
-
-std::string ReadObject(const std::filesystem::path& file, Json& out) {
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: cannot be read", file.string());
-    out = Json::parse(in, nullptr, false);
-    if (out.is_discarded()) return fmt::format("{}: not valid JSON", file.string());
-    if (!out.is_object()) return fmt::format("{}: expected an object", file.string());
-    return {};
-}
 
 // Reads an optional text field; "" when read or absent, else the fault.
 std::string Text(const Json& o, const char* field, std::string& out, const std::string& where) {
@@ -77,7 +68,7 @@ void Hide(SceneObject& o) {
 
 std::string LoadAchievements(const std::filesystem::path& file, AchievementsData& out) {
     Json root;
-    if (std::string e = ReadObject(file, root); !e.empty()) return e;
+    if (std::string e = ReadJsonObjectOrError(file, root); !e.empty()) return e;
     const std::string where = file.string();
     if (const auto notice = root.find("notice"); notice != root.end()) {
         if (!notice->is_object()) return where + ": \"notice\" must be an object";
@@ -105,7 +96,7 @@ std::string LoadAchievements(const std::filesystem::path& file, AchievementsData
 
 std::string LoadLeaderboards(const std::filesystem::path& file, LeaderboardsData& out) {
     Json root;
-    if (std::string e = ReadObject(file, root); !e.empty()) return e;
+    if (std::string e = ReadJsonObjectOrError(file, root); !e.empty()) return e;
     const std::string where = file.string();
     if (const auto android = root.find("android"); android != root.end()) {
         if (!android->is_object()) return where + ": \"android\" must be an object";

@@ -1,7 +1,12 @@
 #include "weapon/Kulka.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "enemies/Enemy.h"
 #include "enemies/EnemyTarget.h"
 #include "foundation/AudioController.h"
 #include "mission/Engine.h"
@@ -16,6 +21,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "weapon/Laser.h"
@@ -28,6 +34,10 @@ namespace rl {
 namespace {
 
 constexpr float kVychoziRychlost = 40;  // m/s when no Strileni gives one
+// The camera left behind at the approach.
+constexpr float kCasOtoceni = 0.3f;   // s to turn onto what is struck
+constexpr float kVyskaZaberu = 3.4f;  // m: the view's height at what is struck: a soldier and room
+constexpr float kZorneUhlyMin = 12;   // degrees: the narrowest view it closes in to
 
 void ZahrajJeden(SoundSource* zdroj, const std::vector<SoundClipPtr>& klipy) {
     if (!zdroj || klipy.empty()) return;
@@ -54,6 +64,7 @@ void Kulka::OnCreate() {
 }
 
 void Kulka::OnUpdate() {
+    if (kulkaPredNarazem) SledujNaraz();
     Transform& t = tr->transform();
     if (letKulky) {
         const float rychlost = strileni ? strileni->rychlostKulky : kVychoziRychlost;
@@ -64,11 +75,12 @@ void Kulka::OnUpdate() {
         const auto hit = Physics::Linecast(t.position(), prepinacOvladani->transform().position(),
                                            LayerMask::GetMask({"Default"}));
         if (hit && hit->collider) {
-            KulkaPredNarazem();
+            // What was found first, so that the camera left behind knows what to watch.
             trefilaCil = true;
             trefenyCollider = &hit->collider->gameObject();
             bodZasahu_ = hit->point;
             predchoziVzdalenost = 10000000;
+            KulkaPredNarazem();
         }
     } else if (trefilaCil) {
         // The closest point to where the look-ahead met the object: for a large collider (terrain,
@@ -95,10 +107,52 @@ void Kulka::KulkaPredNarazem() {
         if (o->joystickKonecPohybuImage) o->joystickKonecPohybuImage->SetEnabled(false);
     }
     kulkaPredNarazem = true;
+    if (kameraKulka) {
+        sledovani_.zacatek = kameraKulka->transform().rotation();
+        if (const Camera* c = kameraKulka->GetComponent<Camera>())
+            sledovani_.zorneUhlyZacatek = c->fieldOfView;
+        sledovani_.cas = 0;
+    }
+    if (SceneObject* cil = trefenyCollider.Get(); trefilaCil && cil && cil->CompareTag(EnemyTarget::kTag)) {
+        sledovani_.zona = cil;
+        sledovani_.zonaPoloha = cil->transform().position();
+    }
     for (const Ref<SceneObject>& vlna : poleVln) {
         if (!vlna) continue;
         vlna->transform().SetParent(nullptr);
         if (auto* v = vlna->GetComponent<TlakovaVlna>()) v->posouvejVlnu = false;
+    }
+}
+
+void Kulka::SledujNaraz() {
+    SceneObject* kamera = kameraKulka.Get();
+    if (!kamera || kamera->transform().parent()) return;
+    Transform& k = kamera->transform();
+    // What is watched: after a miss the bullet going on; else the point struck, and when that is an
+    // enemy's zone, half way to where the zone has fallen since, with the view opened up to hold both.
+    glm::vec3 cil = tr->transform().position();
+    float vyska = kVyskaZaberu;
+    if (trefilaCil) {
+        cil = bodZasahu_;
+        if (const SceneObject* zona = sledovani_.zona.Get()) {
+            const glm::vec3 posun = zona->transform().position() - sledovani_.zonaPoloha;
+            cil += posun * 0.5f;
+            vyska += glm::length(posun);
+        }
+    }
+    const glm::vec3 smer = cil - k.position();
+    const float vzdalenost = glm::length(smer);
+    if (vzdalenost < 0.05f) return;
+    sledovani_.cas += GameTime::DeltaTime();
+    // A quick, smooth turn onto it, then held on it.
+    const float otoceni = glm::smoothstep(0.0f, kCasOtoceni, sledovani_.cas);
+    const glm::quat naCil = glm::quatLookAtLH(smer / vzdalenost, glm::vec3(0, 1, 0));
+    k.SetRotation(glm::slerp(sledovani_.zacatek, naCil, otoceni));
+    if (!trefilaCil) return;
+    if (Camera* c = kamera->GetComponent<Camera>()) {
+        const float zaber = glm::degrees(2 * std::atan(vyska / 2 / vzdalenost));
+        const float cilovy = std::clamp(zaber, kZorneUhlyMin, sledovani_.zorneUhlyZacatek);
+        c->fieldOfView = glm::mix(sledovani_.zorneUhlyZacatek, cilovy, otoceni);
     }
 }
 
@@ -114,8 +168,13 @@ void Kulka::Naraz() {
             m->zamirenyRB = rb;
             if (rb) m->zamirenyKonec = rb->transform().position();
         }
-        if (auto* zona = cil->GetComponent<EnemyTarget>()) zona->ZabijEnemyhoTarget();
-        if (engine) engine->pocetZabitychMirenou += 1;
+        if (auto* zona = cil->GetComponent<EnemyTarget>()) {
+            const Ref<Enemy> enemy = zona->enemy;
+            const bool zivy = enemy && !enemy->zapocitan;
+            zona->ZabijEnemyhoTarget();
+            // A controlled kill is a strike that kills: a body already down counts no second time.
+            if (zivy && enemy && enemy->zapocitan && engine) engine->pocetZabitychMirenou += 1;
+        }
     } else {
         const std::string tag = cil ? cil->tag : std::string();
         if (tag != "KonecLevelu") ZahrajJeden(audioSourceHit.Get(), hitGroundClips);

@@ -2,8 +2,9 @@
 // The controlled bullet, made by Strileni::VystrelRizeny at the main camera along the bent aim. It is no
 // physics body: it flies straight along its own forward axis at Strileni::rychlostKulky (the player may
 // turn it, Ovladani), tests the segment to prepinacOvladani ahead of it on the layer "Default" every
-// frame, and leaves its camera behind in the air when that segment finds something (the approach). It
-// strikes when it has passed its closest point to what was found; 1 s after the approach began its
+// frame, and leaves its camera behind in the air when that segment finds something (the approach); the
+// camera then turns onto what was found and watches the strike. The bullet strikes when it has passed
+// its closest point to what was found; 1 s after the approach began its
 // camera ends: the mission is evaluated and, unless it is decided, play resumes and the bullet goes.
 // While its camera exists that camera gives the view.
 //
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/SoundClip.h"
 #include "platform/core/Component.h"
@@ -78,7 +80,18 @@ public:
 
 private:
     void Naraz();
+    // The camera left behind watches what is struck: it turns onto the point and closes in on it,
+    // keeping a struck enemy in the view as it falls; after a miss it watches the bullet go on.
+    void SledujNaraz();
+
     glm::vec3 bodZasahu_{0};  // where the look-ahead met trefenyCollider
+    struct Sledovani {
+        glm::quat zacatek{1, 0, 0, 0};  // the camera's rotation when it was left behind
+        float zorneUhlyZacatek = 50;    // degrees: its field of view then
+        float cas = 0;                  // s since
+        Ref<SceneObject> zona;          // the enemy's zone about to be struck, if that is what was found
+        glm::vec3 zonaPoloha{0};        // where it was then
+    } sledovani_;
 };
 
 }  // namespace rl

@@ -8,6 +8,7 @@ namespace rl {
 
 void KulkaNetrefila::OnTriggerExit(Collider& other) {
     if (!other.gameObject().CompareTag(Kulka::kTag)) return;
+    if (other.gameObject().destroyPending()) return;  // the bullet's own removal is no miss
     if (Kulka* k = other.GetComponent<Kulka>()) k->KulkaPredNarazem();
     Log::Info("Kulka netrefila");
 }

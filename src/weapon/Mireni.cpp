@@ -23,6 +23,24 @@ namespace {
 constexpr float kVitrNaMetr = 0.015f;  // degrees of wind bend per unit of wind and metre
 }
 
+Mireni::OhybStrely Mireni::Ohyb(float poklesStrely, float vzdalenost, glm::vec3 vitr) {
+    return {vzdalenost * poklesStrely, vitr.y * vzdalenost * kVitrNaMetr, vitr.x * vzdalenost * kVitrNaMetr};
+}
+
+glm::quat Mireni::OhnutySmer(const glm::quat& pohled, const OhybStrely& ohyb) {
+    return pohled * Transform::FromEuler({0, ohyb.vitrDoprava, 0}) *
+           Transform::FromEuler({ohyb.dolu(), 0, 0});
+}
+
+float Mireni::VyhlazenaVzdalenost(float vyhlazena, float rovne, float deltaTime) {
+    return vyhlazena + (rovne - vyhlazena) * std::min(1.0f, 3.0f * deltaTime);
+}
+
+float Mireni::VyhlazenaPred(float cil, float rovne, float deltaTime) {
+    const float k = std::min(1.0f, 3.0f * deltaTime);
+    return k < 1 ? (cil - k * rovne) / (1 - k) : cil;
+}
+
 void Mireni::OnCreate() {
     // Cameras register when enabled, after every OnCreate of a new scene: find it by its tag.
     if (SceneObject* c = FindWithTag("MainCamera")) {
@@ -52,13 +70,10 @@ void Mireni::Zamer(float deltaTime) {
     }
 
     // 2.-4. The bent shot.
-    animovanaVzdalenostRovneho +=
-        (vzdalenostRovneho - animovanaVzdalenostRovneho) * std::min(1.0f, 3.0f * deltaTime);
-    const float d = animovanaVzdalenostRovneho;
+    animovanaVzdalenostRovneho =
+        VyhlazenaVzdalenost(animovanaVzdalenostRovneho, vzdalenostRovneho, deltaTime);
     const glm::vec3 w = vitr ? vitr->vyslednyVitr : glm::vec3(0);
-    const float dolu = d * poklesStrely - w.y * d * kVitrNaMetr;
-    const float doprava = w.x * d * kVitrNaMetr;
-    const glm::quat ohnuty = rot * Transform::FromEuler({0, doprava, 0}) * Transform::FromEuler({dolu, 0, 0});
+    const glm::quat ohnuty = OhnutySmer(rot, Ohyb(poklesStrely, animovanaVzdalenostRovneho, w));
     if (smerVystrelu) smerVystrelu->transform().SetPositionAndRotation(start, ohnuty);
 
     // 5. Where the shot lands.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
@@ -24,6 +25,15 @@ class Vitr;
 
 class Mireni : public Component {
 public:
+    // How far the shot leaves the crosshair, in degrees, for a smoothed distance straight ahead.
+    struct OhybStrely {
+        float pokles = 0;       // down, for the bullet's drop
+        float vitrNahoru = 0;   // up, for the wind's vertical part
+        float vitrDoprava = 0;  // right, for the wind's sideways part
+        // The whole downward tilt; a negative one raises the shot.
+        float dolu() const { return pokles - vitrNahoru; }
+    };
+
     float poklesStrely = 0.005f;                  // bullet drop: degrees of downward tilt per metre
     Ref<SceneObject> zamirenyRootRovneho;         // root of the object straight under the crosshair
     glm::vec3 zamirenyKonec{0};                   // the point that the shot will hit
@@ -45,6 +55,20 @@ public:
 
     // One frame of aiming (also what OnUpdate does while the view may be turned).
     void Zamer(float deltaTime);
+
+    // The bend at `vzdalenost` metres straight ahead with the wind `vitr` (Vitr::vyslednyVitr) and the
+    // drop `poklesStrely` (degrees per metre): the drop tilts down by distance x drop; the wind turns
+    // right by its x and tilts up by its y, each x distance x 0.015.
+    static OhybStrely Ohyb(float poklesStrely, float vzdalenost, glm::vec3 vitr);
+    // The bent shot for a view with rotation `pohled`: tilted down about the view's own horizontal
+    // axis, then turned right about its own vertical axis; no roll.
+    static glm::quat OhnutySmer(const glm::quat& pohled, const OhybStrely& ohyb);
+    // One frame of the smoothing of the distance straight ahead: `vyhlazena` moves towards `rovne` by
+    // min(1, 3 x deltaTime) of the gap.
+    static float VyhlazenaVzdalenost(float vyhlazena, float rovne, float deltaTime);
+    // The smoothed distance from which one frame of `deltaTime` arrives at `cil` while `rovne` lies
+    // straight ahead (`cil` itself when one frame closes the whole gap).
+    static float VyhlazenaPred(float cil, float rovne, float deltaTime);
 
 private:
     Ref<Camera> kameraCamera_;

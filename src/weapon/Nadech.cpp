@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
+#include "weapon/Ovladani.h"
 #include "weapon/Shake.h"
 #include "weapon/Strileni.h"
 
@@ -23,6 +24,7 @@ void Nadech::OnCreate() {
     }
     shake = GetComponent<Shake>();
     strileni = GetComponent<Strileni>();
+    ovladani_ = GetComponent<Ovladani>();
 }
 
 void Nadech::DechDoselInvoke() {
@@ -32,10 +34,15 @@ void Nadech::DechDoselInvoke() {
         Invoke(&Nadech::DechDoselInvoke, kZnovuZa);
         return;
     }
-    ZadrzDech();
+    Prepni();
 }
 
 void Nadech::ZadrzDech() {
+    if (ovladani_ && !ovladani_->muzuOvladatKameru) return;
+    Prepni();
+}
+
+void Nadech::Prepni() {
     GUIFillAmount* g = vyplnNadechu.Get();
     if (dechZadrzen) {
         Zahraj(breathOutClip);

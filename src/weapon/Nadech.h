@@ -11,6 +11,7 @@
 namespace rl {
 
 class GUIFillAmount;
+class Ovladani;
 class Shake;
 class Strileni;
 
@@ -29,11 +30,16 @@ public:
     // Reads the stored "breath", sets the gauge's times and takes Shake.
     void OnCreate() override;
 
-    // Toggles the breath: the breath control, an ordinary shot while held, and the end of the gauge.
+    // Toggles the breath: the breath control, and an ordinary shot while held. Does nothing while a
+    // controlled bullet's camera gives the view (Ovladani.muzuOvladatKameru false).
     void ZadrzDech();
     // The gauge has run out: lets the breath out, but not while a controlled bullet flies. The world
     // stands still for its flight, and the kill it makes must still count as made with the breath held.
     void DechDoselInvoke();
+
+private:
+    void Prepni();            // the toggle itself
+    Ref<Ovladani> ovladani_;  // on the same object
 };
 
 }  // namespace rl

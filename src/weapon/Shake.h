@@ -2,6 +2,8 @@
 // Weapon sway and recoil, on the player object. Every frame the camera's local rotation becomes the
 // animated rotation of shakeHelper, scaled by maxVelikostShaku, plus the look angles of Ovladani. The
 // helper's animations keep its angles small and non-negative, so the scaling is proportional.
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
@@ -24,6 +26,9 @@ public:
 
     // Fires one of the four recoil triggers, drawn uniformly.
     void ShakePoVystrelu();
+    // The degrees that the sway adds this frame to the camera's pitch (x, down) and yaw (y, right):
+    // the helper's angles, read in (-180, 180], times maxVelikostShaku.
+    glm::vec2 Kyv() const;
 };
 
 }  // namespace rl

@@ -79,10 +79,15 @@ void Strileni::UkazNaboje() {
 
 void Strileni::VystrelNormalni() {
     if (!muzuStrilet || pocetNaboju <= 0) return;
+    // While a controlled bullet's camera gives the view there is nothing to aim with.
+    if (ovladani && !ovladani->muzuOvladatKameru) return;
     wasShotNormal = true;
     if (zasahIkonkaPanel) zasahIkonkaPanel->SetActive(true);
+    // A shot that would complete the mission flies as a controlled shot, so that the last kill is seen
+    // through the bullet camera; the end is foreseen only when that shot can fly now. Otherwise this is
+    // an ordinary shot, and the objective test after it ends the mission.
     Engine* g = NajdiEngine();
-    if (g && g->TestujMisi(true)) {
+    if (muzuStriletRizeny && g && g->TestujMisi(true)) {
         VystrelRizeny(false);
         return;
     }
@@ -182,6 +187,9 @@ void Strileni::VystrelRizeny(bool muzuRiditKulku) {
 void Strileni::ZapniMuzuStriletRizeny() {
     Invoke(&Strileni::ZapniMuzuStriletRizenyInvoke, casNabijeniRizeneho);
     ZacniVyplnovat(imageNabijeniRizeny.Get(), casNabijeniRizeneho);
+    // As after an ordinary shot: not ready until the pause or the reload is over.
+    muzuStrilet = false;
+    Vypln(pocetNaboju > 0 ? imageFireRate.Get() : imageNabijeni.Get(), 0);
     ZapniMuzuStrilet();
 }
 

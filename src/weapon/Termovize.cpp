@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "progress/EncryptedPrefs.h"
 #include "progress/Keys.h"
+#include "weapon/Ovladani.h"
 
 namespace rl {
 
@@ -34,6 +35,8 @@ void Termovize::InitTermovize() {
 }
 
 void Termovize::ZapniTermovizi() {
+    if (!ovladani_) ovladani_ = GetComponent<Ovladani>();
+    if (ovladani_ && !ovladani_->muzuOvladatKameru) return;
     if (!termovize && muzuTermovizi) ZapniTermovizi(true);
 }
 

@@ -20,6 +20,7 @@ namespace rl {
 class ColorGrading;
 class Enemy;
 class GUIFillAmount;
+class Ovladani;
 class SkinnedMeshRenderer;
 
 class Termovize : public Component {
@@ -44,7 +45,8 @@ public:
     // Registers the renderers of every ragdoll switch in the scene now; takes the colour grading of the
     // main camera and the stored recharge time.
     void InitTermovize();
-    // The thermal control: switches on when no use is running and a charge is ready.
+    // The thermal control: switches on when no use is running and a charge is ready, and not while a
+    // controlled bullet's camera gives the view.
     void ZapniTermovizi();
     // Switches the thermal look on (sound, grading, glowing living enemies) or off (grading off, every
     // renderer back to its kept material). Switching off does not end the running use.
@@ -56,6 +58,7 @@ public:
 
 private:
     void RozsvitZiveEnemy();
+    Ref<Ovladani> ovladani_;  // on the same object
 };
 
 }  // namespace rl

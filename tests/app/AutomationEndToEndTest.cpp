@@ -43,10 +43,11 @@ protected:
         return Exec("--headless --script " + script.string() + " --data-dir " + (dir_ / data).string() + " " +
                     extra);
     }
-    ExeRun Exec(const std::string& args) {
+    // `environment`: more VAR=VALUE words for the game's environment.
+    ExeRun Exec(const std::string& args, const std::string& environment = "") {
         const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
         // Without a flag the game opens a window: offscreen, without a sound device.
-        const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
+        const std::string cmd = environment + " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " +
                                 std::string(RIDGELINE_BINARY) + " " + args + " >" + out.string() + " 2>" +
                                 err.string();
         const int st = std::system(cmd.c_str());
@@ -98,6 +99,41 @@ TEST_F(AutomationExecutable, FailuresNameTheLineAndExitWithTheirCode) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
               (dir_ / "missing.script").string() + ": cannot read the script: No such file or directory\n");
+}
+
+// What cannot act says so and exits 2: options that need a window or a player, a folder where the
+// script or a data file should be.
+TEST_F(AutomationExecutable, WhatCannotActSaysSoAndExitsWith2) {
+    fs::create_directories(dir_ / "folder.script");
+    ExeRun r = Exec("--headless --script " + (dir_ / "folder.script").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, (dir_ / "folder.script").string() + ": cannot read the script: Is a directory\n");
+
+    r = Exec("--headless --frames 1 --screenshot " + (dir_ / "shot.png").string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.rfind("ridgeline: --screenshot needs a window (run without --headless)\n", 0), 0u)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "shot.png"));
+
+    const fs::path shipped = fs::path(RIDGELINE_SOURCE_DIR) / "data";
+    const std::pair<const char*, const char*> files[] = {
+        {"settings.json", "the settings file is not valid JSON"},
+        {"leaderboards.json", "leaderboards.json: not valid JSON"},
+        {"achievements.json", "achievements.json: not valid JSON"},
+        {"missions.json", "data/missions.json: not valid JSON"},
+        {"level.json", "data/level.json: not a valid JSON object"},
+    };
+    for (const auto& [file, message] : files) {
+        SCOPED_TRACE(file);
+        const fs::path data = dir_ / (std::string("content-") + file);
+        fs::copy(shipped, data, fs::copy_options::recursive);
+        fs::remove(data / file);
+        fs::create_directories(data / file);
+        r = Exec("--headless --frames 1 --data-dir " + (dir_ / "store").string(),
+                 "RIDGELINE_DATA=" + data.string());
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(AutomationExecutable, StoresAndLogReachTheScript) {

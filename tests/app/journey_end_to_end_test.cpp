@@ -302,11 +302,12 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "wait-scene Level 20\n"
              "frames 10\n"
              "expect-text ukolMiseText \"HEADSHOT 2 ENEMIES | REMAINING: 5\"\n"
-             "aim-at enemy 0 head\n"
+             // Two whose heads stand clear of their cover (the first two show theirs only at its edge).
+             "aim-at enemy 2 head\n"
              "tap VystrelNormalni\n"
              "wait 2\n"
              "expect-text ukolMiseText \"HEADSHOT 1 ENEMY | REMAINING: 4\"\n"
-             "aim-at enemy 1 head\n"
+             "aim-at enemy 3 head\n"
              "tap VystrelNormalni\n"
              "wait-for misePanel/Okno/Continue 30\n"
              "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n"
@@ -320,11 +321,12 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
         Play("wait-scene Level 20\n"
              "frames 10\n"
              "expect-text ukolMiseText \"KILL 2 ENEMIES WITH CONTROLED FIRE  | REMAINING: 4\"\n"
-             "aim-at enemy 0 body\n"
+             // Two in plain sight (the others' bodies are behind cover, which would stop the bullet).
+             "aim-at enemy 3 body\n"
              "tap VystrelRizeny\n"
              "wait 15\n"
              "expect-text ukolMiseText \"KILL 1 ENEMY WITH CONTROLED FIRE  | REMAINING: 3\"\n"
-             "aim-at enemy 1 body\n"
+             "aim-at enemy 0 head\n"
              "tap VystrelRizeny\n"
              "wait-for misePanel/Okno/Continue 30\n"
              "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n",
@@ -334,13 +336,13 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "frames 10\n"
              "expect-text ukolMiseText \"SHOOT 2 ENEMIES WITH HELD BREATH  | REMAINING: 5\"\n"
              "tap ZadrzDech\n"
-             "aim-at enemy 0 body\n"
+             "aim-at enemy 3 body\n"
              "tap VystrelNormalni\n"
              "expect-log \"Zabit s nadechem\"\n"
              "wait 15\n"
              "expect-text ukolMiseText \"SHOOT 1 ENEMY WITH HELD BREATH  | REMAINING: 4\"\n"
              "tap ZadrzDech\n"
-             "aim-at enemy 1 body\n"
+             "aim-at enemy 4 body\n"
              "tap VystrelNormalni\n"
              "expect-log \"Vystrel rizeny\"\n"
              "wait-for misePanel/Okno/Continue 30\n"
@@ -435,9 +437,10 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
              "print GameServiceView/Panel/Body\n"
              "tap GameServiceView/Panel/Close\n"
              "frames 3\n"
-             "tap ZobrazGooglePlaySkore\n"
+             "tap ZobrazGooglePlaySkoreVsechna\n"
              "wait 2\n"
              "print GameServiceView/Panel/Title\n"
+             "print GameServiceView/Panel/Body\n"
              "tap GameServiceView/Panel/Close\n"
              "frames 3\n"
              "expect-active hlavniPanel true\n"));
@@ -445,6 +448,10 @@ TEST_F(Journey, ANewPlayerFromTheTutorialThroughEveryPartOfTheGame) {
     EXPECT_NE(out_.find("[x]  First Mission"), std::string::npos) << out_;
     EXPECT_NE(out_.find("[x]  Ten Missions"), std::string::npos) << out_;
     EXPECT_NE(out_.find("[  ]  Fifty Missions"), std::string::npos) << out_;
+    // SCORES lists every leaderboard.
+    EXPECT_TRUE(Printed("text GameServiceView/Panel/Title: LEADERBOARDS")) << out_;
+    for (const char* board : {"Enemies killed", "Head hits", "Missions completed"})
+        EXPECT_NE(out_.find(board), std::string::npos) << board;
 }
 
 }  // namespace

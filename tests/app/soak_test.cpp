@@ -1,16 +1,19 @@
-// [app] The soak: the real `ridgeline`, headless, in one process plays 200 missions from the menu with
-// random aiming, zooming, firing, guided shots, thermal vision, breath, pauses, strikes and aimed
-// kills, and ends them in varied ways (quit from the pause panel; won or lost, then back to the menu
-// from the end screen or on to the next mission from the level). It must run to its end with no
-// sanitizer report, start every mission, and end with its resident memory within 10 % of what it was
-// back in the menu after the first mission.
+// [app] The soak: the real `ridgeline`, headless, plays 200 missions from the menu with random aiming,
+// zooming, firing, guided shots, thermal vision, breath, pauses, strikes and aimed kills, and ends them
+// in varied ways (quit from the pause panel; won or lost, then back to the menu from the end screen or
+// on to the next mission from the level). The 200 are played in four parts of 50, four game processes
+// at once, so that the soak takes the time of one part. Every part must run to its end with no
+// sanitizer report, start every one of its missions, and end with its resident memory within 10 % of
+// what it was back in the menu after its first mission; over all of them, some missions are won and
+// some lost, and every widget the soak tries works at least once.
 //
-// The script is random but fixed: it is made from kSeed with std::mt19937 (whose numbers the standard
-// fixes; the draws below use only them), and the game runs with --seed 1 from a fixed wall clock, so a
-// failure replays exactly. To replay one: the failed test writes the script and the game's output to
-// TEST_TMPDIR (or /tmp) as ridgeline-soak.script and ridgeline-soak.out (the message names them). With
+// Each part's script is random but fixed: it is made from kSeed plus the part's number with
+// std::mt19937 (whose numbers the standard fixes; the draws below use only them), and the game runs
+// with --seed 1 from a fixed wall clock, so a failure replays exactly. To replay one: the failed test
+// writes the script and the game's output to TEST_TMPDIR (or /tmp) as ridgeline-soak-N.script and
+// ridgeline-soak-N.out for part N (the message names them). With
 // ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=8 in the environment, run
-//   build/dev/ridgeline --headless --log --seed 1 --script /tmp/ridgeline-soak.script --data-dir DIR
+//   build/dev/ridgeline --headless --log --seed 1 --script /tmp/ridgeline-soak-0.script --data-dir DIR
 // on an empty data folder DIR; the script's "# mission N" lines mark where each mission begins.
 //
 // The HUD differs from mission to mission (some missions take the zoom, thermal vision or the breath
@@ -19,6 +22,10 @@
 // the run goes on. The way out of a mission works from every state it can be in (playing, paused, its
 // end foreseen, its end screen), and the way into the next one from the menu or from the level.
 #include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,12 +41,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ScriptRun.h"
+extern char** environ;
 
 namespace {
 
 constexpr std::uint32_t kSeed = 20240611;
-constexpr int kMissions = 200;
+constexpr int kParts = 4;
+constexpr int kMissions = 200 / kParts;  // a part's
 constexpr double kMemoryGrowthAllowed = 1.10;
 // Under AddressSanitizer freed memory waits in a quarantine (256 MB by default) before it is reused,
 // which makes the resident set grow for a long while without a leak; a small one fills within the first
@@ -179,11 +187,11 @@ private:
             case 1:
                 Line("try slider sliderZoom " + Decimal(Between(0, 100), 2));
                 break;
-            case 2:
-                Line("tap VystrelNormalni");
+            case 2:  // the fire button: gone with the scope while a guided bullet's camera gives the view
+                Line("try tap VystrelNormalni");
                 break;
             case 3:  // the guided shot, steered
-                Line("tap VystrelRizeny");
+                Line("try tap VystrelRizeny");
                 Line("drag " + std::to_string(Between(-300, 300)) + " " + std::to_string(Between(-150, 150)) +
                      " " + Decimal(Between(3, 10), 1));
                 break;
@@ -211,7 +219,7 @@ private:
                 break;
             default:  // an aimed shot
                 Line("try aim-at enemy " + std::to_string(Between(0, 3)) + " " + kZones[Between(0, 4)]);
-                Line("tap VystrelNormalni");
+                Line("try tap VystrelNormalni");
                 Line("wait 1.7");  // the fire rate
                 break;
         }
@@ -282,63 +290,134 @@ std::map<std::string, int> FailedTries(const std::string& out) {
     return failed;
 }
 
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 std::string Tail(const std::string& text, std::size_t chars) {
     return text.size() <= chars ? text : "…" + text.substr(text.size() - chars);
 }
 
-class Soak : public rltest::ScriptRunFixture {
-protected:
-    // Keeps the script and the output where a failure message can name them.
-    std::string KeepForReplay(const std::string& script) {
-        const std::filesystem::path base(testing::TempDir());
-        std::ofstream(base / "ridgeline-soak.script") << script;
-        std::ofstream(base / "ridgeline-soak.out") << out_ << "\n--- standard error ---\n" << err_;
-        return "replay: " + (base / "ridgeline-soak.script").string() +
-               " (output: " + (base / "ridgeline-soak.out").string() + ")";
-    }
+// One part: its script, and what the game printed playing it.
+struct Part {
+    int index = 0;
+    std::string script;
+    std::map<std::string, int> tried;
+    std::filesystem::path folder;
+    pid_t pid = -1;
+    int code = -1;
+    std::string out, err;
 };
 
-TEST_F(Soak, TwoHundredMissionsRunCleanAndMemoryStaysLevel) {
-    SoakScript soak(kSeed);
-    const std::string script = soak.Build(kMissions);
-    const int code = RunScript("--log --seed 1", script, kEnvironment);
-    const std::vector<long long> memory = MemoryKiB(out_);
+class Soak : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = std::filesystem::path(testing::TempDir()) / ("ridgeline-soak-" + std::to_string(getpid()));
+        std::filesystem::remove_all(base_);
+    }
+    void TearDown() override { std::filesystem::remove_all(base_); }
+
+    // Starts `ridgeline --headless --log --seed 1` on the part's script and an empty data folder.
+    void Start(Part& p) {
+        p.folder = base_ / ("part" + std::to_string(p.index));
+        std::filesystem::create_directories(p.folder);
+        std::ofstream(p.folder / "run.script") << p.script;
+        const std::string cmd = std::string(kEnvironment) +
+                                " SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + RIDGELINE_BINARY +
+                                " --headless --log --seed 1 --script " + (p.folder / "run.script").string() +
+                                " --data-dir " + (p.folder / "data").string() + " >" +
+                                (p.folder / "out").string() + " 2>" + (p.folder / "err").string();
+        const char* argv[] = {"/bin/sh", "-c", cmd.c_str(), nullptr};
+        if (posix_spawn(&p.pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            p.pid = -1;
+    }
+    static void Finish(Part& p) {
+        int status = 0;
+        if (p.pid > 0 && waitpid(p.pid, &status, 0) == p.pid && WIFEXITED(status))
+            p.code = WEXITSTATUS(status);
+        p.out = ReadAll(p.folder / "out");
+        p.err = ReadAll(p.folder / "err");
+    }
+    // Keeps the part's script and output where a failure message can name them.
+    static std::string KeepForReplay(const Part& p) {
+        const std::filesystem::path base(testing::TempDir());
+        const std::string name = "ridgeline-soak-" + std::to_string(p.index);
+        std::ofstream(base / (name + ".script")) << p.script;
+        std::ofstream(base / (name + ".out")) << p.out << "\n--- standard error ---\n" << p.err;
+        return "replay: " + (base / (name + ".script")).string() +
+               " (output: " + (base / (name + ".out")).string() + ")";
+    }
+
+    std::filesystem::path base_;
+};
+
+TEST_F(Soak, TwoHundredMissionsInFourPartsRunCleanAndMemoryStaysLevel) {
+    std::vector<Part> parts(kParts);
+    for (int i = 0; i < kParts; ++i) {
+        SoakScript soak(kSeed + static_cast<std::uint32_t>(i));
+        parts[static_cast<std::size_t>(i)].index = i;
+        parts[static_cast<std::size_t>(i)].script = soak.Build(kMissions);
+        parts[static_cast<std::size_t>(i)].tried = soak.tried();
+    }
+    for (Part& p : parts) Start(p);  // side by side
+    for (Part& p : parts) Finish(p);
+
+    int started = 0, won = 0, lost = 0;
+    std::map<std::string, int> tried, failed;
+    for (Part& p : parts) {
+        started += CountLines(p.out, "log: Aktivuji misi: ");
+        won += CountLines(p.out, "log: Konec mise: splnena");
+        lost += CountLines(p.out, "log: Konec mise: nesplnena");
+        for (const auto& [what, count] : p.tried) tried[what] += count;
+        for (const auto& [what, count] : FailedTries(p.out)) failed[what] += count;
+    }
     // A widget that a try never found has been renamed or lost, and the soak no longer plays with it.
-    const std::map<std::string, int> failed = FailedTries(out_);
     std::string neverWorked;
-    for (const auto& [what, count] : soak.tried())
+    for (const auto& [what, count] : tried)
         if (failed.contains(what) && failed.at(what) >= count) neverWorked += " \"try " + what + "\"";
-    const int started = CountLines(out_, "log: Aktivuji misi: ");
-    const int won = CountLines(out_, "log: Konec mise: splnena");
-    const int lost = CountLines(out_, "log: Konec mise: nesplnena");
-    std::string course;
-    for (long long kib : memory) course += (course.empty() ? "" : " ") + std::to_string(kib / 1024) + " MB";
-    const bool passed =
-        code == 0 && err_.find("Sanitizer") == std::string::npos &&
-        err_.find("runtime error:") == std::string::npos && started == kMissions && won >= 1 && lost >= 1 &&
-        neverWorked.empty() && memory.size() >= 2 &&
-        static_cast<double>(memory.back()) <= kMemoryGrowthAllowed * static_cast<double>(memory.front());
-    const std::string replay = passed ? "" : KeepForReplay(script);
-
-    ASSERT_EQ(code, 0) << replay << "\n" << Tail(err_, 4000) << "\n" << Tail(out_, 3000);
-    EXPECT_EQ(err_.find("Sanitizer"), std::string::npos) << replay << "\n" << Tail(err_, 4000);
-    EXPECT_EQ(err_.find("runtime error:"), std::string::npos) << replay << "\n" << Tail(err_, 4000);
-    // Every mission began: a mission that could not start would make the rest a walk in the menu.
-    EXPECT_EQ(started, kMissions) << replay;
     // Some were played to their end, both ways.
-    EXPECT_GE(won, 1) << replay;
-    EXPECT_GE(lost, 1) << replay;
-    EXPECT_EQ(neverWorked, "") << "these tries failed every time:" << neverWorked << "\n" << replay;
+    const bool bothWays = won >= 1 && lost >= 1;
+    std::string replayAll;
+    for (const Part& p : parts) {
+        const std::vector<long long> memory = MemoryKiB(p.out);
+        const bool clean = p.code == 0 && p.err.find("Sanitizer") == std::string::npos &&
+                           p.err.find("runtime error:") == std::string::npos;
+        const bool level =
+            memory.size() >= 2 &&
+            static_cast<double>(memory.back()) <= kMemoryGrowthAllowed * static_cast<double>(memory.front());
+        const int partStarted = CountLines(p.out, "log: Aktivuji misi: ");
+        const bool passed = clean && level && partStarted == kMissions && bothWays && neverWorked.empty();
+        const std::string replay = passed ? "" : KeepForReplay(p);
+        replayAll += replay.empty() ? "" : "\npart " + std::to_string(p.index) + ": " + replay;
+        SCOPED_TRACE("part " + std::to_string(p.index));
+        EXPECT_EQ(p.code, 0) << replay << "\n" << Tail(p.err, 4000) << "\n" << Tail(p.out, 3000);
+        EXPECT_EQ(p.err.find("Sanitizer"), std::string::npos) << replay << "\n" << Tail(p.err, 4000);
+        EXPECT_EQ(p.err.find("runtime error:"), std::string::npos) << replay << "\n" << Tail(p.err, 4000);
+        // Every mission began: a mission that could not start would make the rest a walk in the menu.
+        EXPECT_EQ(partStarted, kMissions) << replay;
 
-    // After the first mission, every 25th and at the end.
-    ASSERT_GE(memory.size(), 2u) << replay;
-    const long long afterFirst = memory.front(), atEnd = memory.back();
-    EXPECT_LE(static_cast<double>(atEnd), kMemoryGrowthAllowed * static_cast<double>(afterFirst))
-        << "resident memory after the first mission " << afterFirst << " KiB, at the end " << atEnd
-        << " KiB; along the way: " << course;
-    std::cout << "soak: " << started << " missions (" << won << " won, " << lost << " lost, "
-              << CountLines(out_, "try: ") << " tries that failed); resident memory after the first "
-              << afterFirst / 1024 << " MB, at the end " << atEnd / 1024 << " MB (" << course << ")\n";
+        // After the part's first mission, every 25th and at the end.
+        std::string course;
+        for (long long kib : memory)
+            course += (course.empty() ? "" : " ") + std::to_string(kib / 1024) + " MB";
+        ASSERT_GE(memory.size(), 2u) << replay;
+        const long long afterFirst = memory.front(), atEnd = memory.back();
+        EXPECT_LE(static_cast<double>(atEnd), kMemoryGrowthAllowed * static_cast<double>(afterFirst))
+            << "resident memory after the first mission " << afterFirst << " KiB, at the end " << atEnd
+            << " KiB; along the way: " << course << "\n"
+            << replay;
+        std::cout << "soak part " << p.index << ": " << partStarted << " missions, "
+                  << CountLines(p.out, "try: ") << " tries that failed; resident memory after the first "
+                  << afterFirst / 1024 << " MB, at the end " << atEnd / 1024 << " MB (" << course << ")\n";
+    }
+    EXPECT_EQ(started, kParts * kMissions);
+    EXPECT_GE(won, 1) << replayAll;
+    EXPECT_GE(lost, 1) << replayAll;
+    EXPECT_EQ(neverWorked, "") << "these tries failed every time:" << neverWorked << replayAll;
+    std::cout << "soak: " << started << " missions (" << won << " won, " << lost << " lost)\n";
 }
 
 }  // namespace

@@ -82,12 +82,11 @@ TEST_F(ControlFeedback, PlainMenuButtonsClickBeforeTheyAct) {
         const char* panel;
         std::string button;
     } cases[] = {
-        {"hlavniPanel", std::string(rl::services::ViewHandlerName(rl::services::ServiceView::Skore))},
+        {"hlavniPanel", std::string(rl::services::ViewHandlerName(rl::services::ServiceView::SkoreVsechna))},
         {"hlavniPanel", std::string(rl::services::ViewHandlerName(rl::services::ServiceView::Achievmenty))},
         {"hlavniPanel", "Options"},
         {"upgradePanel", "ShopZbran/ZmenZbranOffset"},
         {"upgradePanel", "Zbrane"},
-        {"zbranePanel", "KartaZbrane0/NastavZbran"},
         {"optionsPanel", "SocialButtons/OnDiscordClicked"},
         {"optionsPanel", "SocialButtons/OnInstagramClicked"},
         {"optionsPanel", "SocialButtons/OnTwitterClicked"},

@@ -25,9 +25,6 @@ namespace Keys = rl::Keys;
 class FirstLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
-        rl::MissionManager::ResetRegistrationForTests();
-        rl::IngameUI::ResetRegistrationForTests();
-        rl::AudioMaster::ResetRegistrationForTests();
         PreferenceStore::OpenInMemory();
         world_ = std::make_unique<rl::World>();
         world_->inputHook = [] { rl::Input::BeginFrame(); };

@@ -39,6 +39,7 @@ const IconCase kIcons[] = {
     {"star", icons::Star, true},
     {"eye", icons::Eye, true},
     {"wind arrow", icons::WindArrow, true},
+    {"knob", icons::Knob, true},
     {"pointer left", [] { return icons::Pointer(icons::Pointing::Left); }, true},
     {"pointer down", [] { return icons::Pointer(icons::Pointing::Down); }, true},
     {"pointer right", [] { return icons::Pointer(icons::Pointing::Right); }, true},

@@ -89,6 +89,29 @@ TEST(MissionsData, BadDataIsAnErrorNamingFileMissionAndField) {
          R"(m.json: mission "Mise X": field "Engine.typEnemyhoPoradi": entry 1: BezTypu)"},
         {base + R"(, "miseOmezenaCasem": true)", R"("pocetSpawnu": 3)", "",
          R"(m.json: mission "Mise X": field "Engine.casNaMisi": missing)"},
+        // Numbers out of their ranges.
+        {R"("ukolMise": "ZabijVsechny", "rewardNormal": -2147483648, "rewardGold": 0, "rewardVrtulnik": 0)",
+         R"("pocetSpawnu": 3)", "",
+         R"(m.json: mission "Mise X": field "Engine.rewardNormal": expected 0 to 1000000, not -2147483648)"},
+        {R"("ukolMise": "ZabijVsechny", "rewardNormal": 1, "rewardGold": -5, "rewardVrtulnik": 0)",
+         R"("pocetSpawnu": 3)", "",
+         R"(m.json: mission "Mise X": field "Engine.rewardGold": expected 0 to 1000000, not -5)"},
+        {base, R"("pocetSpawnu": -3)", "",
+         R"(m.json: mission "Mise X": field "EngineEnemy.pocetSpawnu": expected 0 to 1000, not -3)"},
+        {base, R"("pocetSpawnu": 3, "jakCastoUbiraZivoty": 0)", "",
+         R"(m.json: mission "Mise X": field "EngineEnemy.jakCastoUbiraZivoty": expected 0.05 to 3600, not 0)"},
+        {base, R"("pocetSpawnu": 3, "kolikUbiraZivotu": -10)", "",
+         R"(m.json: mission "Mise X": field "EngineEnemy.kolikUbiraZivotu": expected 0 to 100, not -10)"},
+        {base, R"("pocetSpawnu": 3, "dalsiChovaniMin": 9, "dalsiChovaniMax": 4)", "",
+         R"(m.json: mission "Mise X": field "EngineEnemy.dalsiChovaniMax": 4 is below dalsiChovaniMin 9)"},
+        {base + R"(, "miseOmezenaCasem": true, "casNaMisi": 1e12)", R"("pocetSpawnu": 3)", "",
+         R"(m.json: mission "Mise X": field "Engine.casNaMisi": expected 0 to 86400, not 1000000000000)"},
+        {base + R"(, "silaVetru": 1e39)", R"("pocetSpawnu": 3)", "",
+         R"(m.json: mission "Mise X": field "Engine.silaVetru": expected a number that fits 32 bits)"},
+        {base + R"(, "extraPotrebnychZabiti": -1)", R"("pocetSpawnu": 3)", "",
+         R"(m.json: mission "Mise X": field "Engine.extraPotrebnychZabiti": expected 0 to 1000, not -1)"},
+        {base, R"("pocetSpawnu": 3)", R"(, "EngineZabijeniVrade": {"casNaZabitiVrade": -1})",
+         R"(m.json: mission "Mise X": field "EngineZabijeniVrade.casNaZabitiVrade": expected 0 to 3600, not -1)"},
     };
     for (const Case& c : cases) {
         const std::string text = R"({"mise": [{"name": "Mise X", "Engine": {)" + c.engine +
@@ -117,7 +140,8 @@ TEST(MissionsData, TheLevelMustHoldWhatAMissionNames) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto source = std::filesystem::path(RIDGELINE_SOURCE_DIR) / "data";
-    for (const char* f : {"level.json", "weapons.json", "shop.json"})
+    for (const char* f :
+         {"level.json", "weapons.json", "shop.json", "achievements.json", "leaderboards.json"})
         std::filesystem::copy_file(source / f, dir / f);
     auto write = [&](const std::string& engine) {
         std::ofstream(dir / "missions.json")

@@ -8,9 +8,6 @@ namespace rltest {
 namespace {
 
 TEST(Scenes, StartSceneKeepsTheMissionManagerAndTheMenuSendsANewPlayerIntoTheTutorial) {
-    rl::MissionManager::ResetRegistrationForTests();
-    rl::IngameUI::ResetRegistrationForTests();
-    rl::AudioMaster::ResetRegistrationForTests();
     rl::PreferenceStore::OpenInMemory();
     {
         rl::World world;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ScopeView.h"
 #include "enemies/Enemy.h"
 #include "enemies/GUIDetekceIkonka.h"
 #include "enemies/GUISledujObjekt.h"
@@ -218,6 +219,13 @@ protected:
                 return c.at > at && !IsAncestor(*c.object, o) && Inside(r, c.rect, 0);
             });
         };
+        // The scope's eyepiece and reticle are the view itself, under everything the HUD shows.
+        std::vector<const rl::SceneObject*> view;
+        for (const rl::ScopeView* v : world_->FindObjectsOfType<rl::ScopeView>()) {
+            if (v->okular) view.push_back(&v->okular->gameObject());
+            for (const auto& i : {v->vodorovne, v->svisle, v->tecka})
+                if (i) view.push_back(&i->gameObject());
+        }
         std::vector<Shown> out;
         for (rl::TextLabel* label : world_->FindObjectsOfType<rl::TextLabel>()) {
             if (!Visible(*label) || label->plainText().empty()) continue;
@@ -231,6 +239,7 @@ protected:
         }
         for (rl::Image* image : world_->FindObjectsOfType<rl::Image>()) {
             if (!Visible(*image) || !image->sprite || !image->sprite->texture) continue;
+            if (std::find(view.begin(), view.end(), &image->gameObject()) != view.end()) continue;
             const rl::UiRect r = image->rectTransform()->ScreenRect();
             if (r.width < 1 || r.height < 1 || hidden(image->gameObject(), r)) continue;
             out.push_back({PathOf(image->gameObject()), r, false, LayerOf(image->gameObject()),
@@ -282,6 +291,40 @@ protected:
                 EXPECT_FALSE(Overlap(a.rect, b.rect)) << a.path << " and " << b.path << " overlap";
             }
         }
+    }
+
+    // A pause or end screen: the full-screen `panel` with its window "Okno". Every text, icon and control
+    // of the panel lies inside the window; nothing drawn after the window lies over it; and no hint of
+    // the tutorial shows with it.
+    void CheckWindow(const std::string& screen, const rl::Ref<rl::SceneObject>& panel) {
+        SCOPED_TRACE(screen + " at " + std::to_string(rl::Screen::width()) + "x" +
+                     std::to_string(rl::Screen::height()));
+        ASSERT_TRUE(panel && panel->activeInHierarchy()) << "not shown";
+        rl::SceneObject* okno = panel->FindChild("Okno");
+        ASSERT_NE(okno, nullptr);
+        rl::UiSystem::Get().Layout();
+        const rl::UiRect window = rl::RectTransform::Of(*okno).ScreenRect();
+        const std::vector<const rl::SceneObject*> order = DrawOrder();
+        const auto drawnAt = [&](const rl::SceneObject& o) {
+            return std::find(order.begin(), order.end(), &o) - order.begin();
+        };
+        int inside = 0;
+        for (rl::Graphic* g : world_->FindObjectsOfType<rl::Graphic>()) {
+            if (!Visible(*g)) continue;
+            rl::SceneObject& o = g->gameObject();
+            const rl::UiRect r = g->rectTransform()->ScreenRect();
+            if (r.width < 1 || r.height < 1) continue;
+            if (&o != panel.Get() && IsAncestor(*panel, o)) {
+                ++inside;
+                EXPECT_TRUE(Inside(r, window, kSlack)) << PathOf(o) << " lies outside the window";
+            } else if (&o != okno && !IsAncestor(*okno, o) && drawnAt(o) > drawnAt(*okno)) {
+                EXPECT_FALSE(Overlap(r, window)) << PathOf(o) << " covers the window";
+            }
+        }
+        EXPECT_GT(inside, 2);
+        if (rl::SceneObject* hints = world_->Find("TutorialManager"))
+            for (const rl::Transform* h : hints->transform().children())
+                EXPECT_FALSE(h->gameObject().activeInHierarchy()) << "the hint " << PathOf(h->gameObject());
     }
 };
 
@@ -403,6 +446,52 @@ TEST_F(ScreenLayout, EndScreensOfFailureAndOfTheTutorial) {
         engine().KonecHry(true);
         StepSeconds(3);
         CheckScreen("training complete", {"tutorialUspesny", "textTutorialTlacitko"});
+    }
+}
+
+TEST_F(ScreenLayout, PauseAndEndScreensAreWholeAndUncovered) {
+    for (const Size size : kSizes) {
+        Restart();
+        rl::PreferenceStore::SetInt(rl::Keys::TutorialIndex, 0);
+        OpenMission(size, rl::MissionTemplate(data_->missions.miseTutorialy[0]));
+        auto* ui = player().GetComponent<rl::IngameUI>();
+        ui->Pauza();
+        Step();
+        CheckWindow("pause in the tutorial", ui->pauzaPanel);
+        ui->Pauza();
+        Step();
+        engine().KonecHry(true);
+        StepSeconds(3);
+        CheckWindow("training complete", ui->tutorialPanel);
+
+        Restart();
+        rl::PreferenceStore::SetInt(rl::Keys::TutorialIndex, 0);
+        OpenMission(size, rl::MissionTemplate(data_->missions.miseTutorialy[0]));
+        engine().KonecHry(false);
+        StepSeconds(3);
+        CheckWindow("training failed", player().GetComponent<rl::IngameUI>()->tutorialPanel);
+
+        Restart();
+        OpenMission(size, DataMission("Mise 05"));
+        ui = player().GetComponent<rl::IngameUI>();
+        ui->Pauza();
+        Step();
+        CheckWindow("pause", ui->pauzaPanel);
+        ui->Pauza();
+        Step();
+        engine().KonecHry(true);
+        StepSeconds(3);
+        CheckWindow("mission complete", ui->misePanel);
+        ui->Continue();
+        StepSeconds(0.5f);
+        CheckWindow("next mission", ui->miseNovaPanel);
+
+        Restart();
+        OpenMission(size, DataMission("Mise 07"));
+        rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 0);
+        engine().KonecHry(false);
+        StepSeconds(3);
+        CheckWindow("mission failed", player().GetComponent<rl::IngameUI>()->misePanel);
     }
 }
 

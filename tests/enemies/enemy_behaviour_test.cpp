@@ -204,10 +204,9 @@ TEST_F(EnemyBehaviour, ArmourTakesWholeTicksAndADeadSpotterLeavesEveryHitToTheSn
 
 TEST_F(EnemyBehaviour, SevenTicksInAFifteenSecondAttackAndHealthStaysInRange) {
     zivoty_->zivotyHlavniho = 30;
+    zivoty_->zivotyPomocneho = 0;  // every tick is the sniper's, whatever the tracers draw meanwhile
     Enemy* e = NewEnemy(P::Stojici, S::Leva, 15, 2);
     e->utoc = true;
-    rl::Random::QueueFloat(1.0f);
-    for (int i = 0; i < 7; ++i) rl::Random::QueueFloat(0.2f);  // always the sniper
     Step();
     StepSeconds(16);
     EXPECT_FLOAT_EQ(zivoty_->zivotyHlavniho, 0);

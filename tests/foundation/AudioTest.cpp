@@ -23,7 +23,6 @@ struct Fader : rl::Component {};
 
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override { rl::AudioMaster::ResetRegistrationForTests(); }
     rl::World w;
 };
 

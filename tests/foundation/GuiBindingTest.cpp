@@ -352,7 +352,6 @@ TEST_F(GuiBindingTest, PruhlednostSetterFollowsTheSharedAlpha) {
 // ---------------------------------------------------------------- GUIDialog
 
 TEST_F(GuiBindingTest, DialogPlaysItsSoundShowsTheTextAndFiresItsTrigger) {
-    rl::GUIDialog::ResetRegistrationForTests();
     rl::SceneObject* o = w.CreateObject("GUIDialog");
     auto* sound = o->AddComponent<rl::SoundSource>();
     sound->playOnAwake = false;

@@ -16,17 +16,8 @@ namespace rltest {
 
 class EndScreenFixture : public LevelFixture {
 protected:
-    void SetUp() override {
-        LevelFixture::SetUp();
-        rl::AdsController::ResetStaticsForTests();
-        rl::AdsController::ResetRegistrationForTests();
-        rl::Menu::jdiDoUpgradu = false;
-        rl::Menu::showAd = false;
-    }
     void TearDown() override {
         LevelFixture::TearDown();
-        rl::AdsController::ResetStaticsForTests();
-        rl::AdsController::ResetRegistrationForTests();
         rl::AudioMixer::Main()->Reset();
     }
 

@@ -2,12 +2,15 @@
 // end screen through the advert controller, on the real level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/SoundBank.h"
 #include "mission/EndScreenFixture.h"
 #include "mission/MissionManager.h"
 #include "mission/MissionPlay.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/ui/UiGroup.h"
+#include "weapon/Strileni.h"
 
 namespace rltest {
 namespace {
@@ -54,9 +57,18 @@ TEST_F(InGameUi, PauseHoldsTheSoundsWhereTheyAreAndResumeGoesOnFromThere) {
     EXPECT_FALSE(Shown(ui().scopePanel));
     EXPECT_TRUE(hudba->isPaused());
     ASSERT_EQ(ui().audioSources.size(), ui().audioSourcesTimes.size());
-    ASSERT_EQ(ui().audioSources.size(), 2u) << "only the playing sources";
-    EXPECT_EQ(ui().audioSources[0].Get(), hudba);
-    EXPECT_NEAR(ui().audioSourcesTimes[0], 3.5f, 1e-3f);
+    // Only the playing sources: these two and the level's own that play (the wind), in order.
+    std::size_t hudbaAt = ui().audioSources.size();
+    for (std::size_t i = 0; i < ui().audioSources.size(); ++i) {
+        ASSERT_TRUE(ui().audioSources[i]);
+        EXPECT_TRUE(ui().audioSources[i]->isPaused());
+        if (ui().audioSources[i].Get() == hudba) hudbaAt = i;
+    }
+    EXPECT_EQ(std::count_if(ui().audioSources.begin(), ui().audioSources.end(),
+                            [&](const auto& s) { return s.Get() == hudba || s.Get() == zniceny; }),
+              2);
+    ASSERT_LT(hudbaAt, ui().audioSources.size());
+    EXPECT_NEAR(ui().audioSourcesTimes[hudbaAt], 3.5f, 1e-3f);
     float db = 1;
     ASSERT_TRUE(rl::AudioMixer::Main()->GetFloat("volume", db));
     EXPECT_EQ(db, 0.0f) << "the pause does not mute";
@@ -73,6 +85,28 @@ TEST_F(InGameUi, PauseHoldsTheSoundsWhereTheyAreAndResumeGoesOnFromThere) {
     EXPECT_NEAR(hudba->time(), 3.5f, 1e-3f);
     EXPECT_TRUE(ui().audioSources.empty());
     EXPECT_TRUE(ui().audioSourcesTimes.empty());
+}
+
+// A pause taken while a controlled bullet's camera gives the view: resuming goes back to that view, not
+// to the scope and its pause button over it.
+TEST_F(InGameUi, ResumeDuringTheBulletCameraKeepsTheScopeHidden) {
+    Open();
+    auto* strileni = player().GetComponent<rl::Strileni>();
+    strileni->VystrelRizeny(true);
+    ASSERT_TRUE(strileni->kulkaInstance);
+    ASSERT_FALSE(Shown(ui().scopePanel));
+    PressBack();
+    ASSERT_TRUE(Shown(ui().pauzaPanel));
+    PressBack();
+    EXPECT_EQ(GameTime::Scale(), 1.0f);
+    EXPECT_FALSE(Shown(ui().pauzaPanel));
+    EXPECT_FALSE(Shown(ui().scopePanel)) << "the bullet's view stays clean";
+    EXPECT_FALSE(Shown(ui().scopeImage));
+    // The camera end still hands the scope back.
+    StepSeconds(6);
+    EXPECT_FALSE(strileni->kulkaInstance);
+    EXPECT_TRUE(Shown(ui().scopePanel));
+    EXPECT_TRUE(Shown(ui().scopeImage));
 }
 
 TEST_F(InGameUi, MutedPauseIsUnmutedOnResume) {
@@ -113,8 +147,6 @@ TEST_F(InGameUi, QuitLeavesForTheMenuAskingForTheUpgradePanelOnlyAfterTheTutoria
     for (const int tutorialIndex : {0, -1}) {
         SCOPED_TRACE(tutorialIndex);
         Restart();
-        rl::Menu::jdiDoUpgradu = false;
-        rl::Menu::showAd = false;
         rl::PreferenceStore::SetInt(Keys::TutorialIndex, tutorialIndex);
         Open(R"({"rewardNormal": 200})");
         const int normal = rl::EncryptedPrefs::GetInt(Keys::MenaNormalni);

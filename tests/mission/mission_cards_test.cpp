@@ -73,11 +73,6 @@ protected:
         rl::PreferenceStore::Close();
     }
     static void Reset() {
-        rl::MissionManager::ResetRegistrationForTests();
-        rl::IngameUI::ResetRegistrationForTests();
-        rl::GUIDialog::ResetRegistrationForTests();
-        rl::AudioMaster::ResetRegistrationForTests();
-        rl::Menu::ResetRegistrationForTests();
         rl::Random::ClearQueues();
         rl::Log::SetEnabled(true);  // the menu switches the log off
     }

@@ -117,16 +117,55 @@ TEST_F(ZivotyMenu, TimesUntilFull) {
     EXPECT_EQ(zivoty_->textCasPomocneho->text, "59:10");
 }
 
-TEST_F(ZivotyMenu, FullTeamShowsNoTimeAndTheDueTimeFollowsTheClock) {
+// A full team stores no due time, so the minutes it spends full are not written every second; a loss
+// then counts from the last second the team was seen full, as if the due time had followed the clock.
+TEST_F(ZivotyMenu, FullTeamShowsNoTimeWritesNothingAndHealsFromTheLastSecondItWasFull) {
     Store(100, 100, rl::Clock::Now().AddSecondsLocal(-5000));
     Open();
     EXPECT_FALSE(Shown(zivoty_->textCasHlavniho));
     EXPECT_FALSE(Shown(zivoty_->textCasPomocneho));
-    EXPECT_EQ(Due(), rl::Clock::Now());
-    rl::Clock::SetShift(3600);
+    EXPECT_EQ(rl::EncryptedPrefs::GetString(rl::Keys::KdyPridatDalsiZivoty), "");
+    const std::uint64_t commits = rl::PreferenceStore::CommitCount();
+    for (int i = 0; i < 60; ++i) {
+        rl::Clock::AddShift(1);
+        world_.Step(1.0f);
+    }
+    EXPECT_EQ(rl::PreferenceStore::CommitCount(), commits) << "a full minute commits nothing";
+
+    // Hurt (the store written from outside, as a mission does), then ten minutes pass before the next
+    // step: ten points.
+    const rl::DateTime full = rl::Clock::Now();
+    rl::EncryptedPrefs::SetFloat(rl::Keys::Zivoty1, 50);
+    rl::Clock::AddShift(600);
     world_.Step(1.0f);
-    EXPECT_EQ(Due(), rl::Clock::Now());
-    EXPECT_FLOAT_EQ(zivoty_->zivotyHlavniho, 100);
+    EXPECT_FLOAT_EQ(zivoty_->zivotyHlavniho, 60);
+    EXPECT_EQ(Due(), full.AddSecondsLocal(600));
+}
+
+// The loss is written when the display hears of it, so a game closed (or paused) right after a hit
+// still heals for the time it is away; a loss no running component saw is due at once.
+TEST_F(ZivotyMenu, ALossIsWrittenWhenTheDisplayHearsOfItAndAnUnseenOneIsDueAtOnce) {
+    Store(100, 100, rl::Clock::Now());
+    Open();
+    const rl::DateTime full = rl::Clock::Now();
+    zivoty_->zivotyPomocneho = 90;
+    zivoty_->NastavZivotyGUI();
+    EXPECT_EQ(Due(), full);
+
+    Store(70, 100, full);
+    rl::EncryptedPrefs::SetString(rl::Keys::KdyPridatDalsiZivoty, "");
+    world_.LoadSceneNow("Menu");  // a new component that never saw the team full
+    world_.Step(1.0f);
+    EXPECT_FLOAT_EQ(zivoty_->zivotyHlavniho, 71);
+    EXPECT_EQ(Due(), rl::Clock::Now().AddSecondsLocal(60));
+}
+
+TEST_F(ZivotyMenu, APointAndItsNextDueTimeAreOneCommit) {
+    Store(50, 100, rl::Clock::Now().AddSecondsLocal(-1));
+    const std::uint64_t commits = rl::PreferenceStore::CommitCount();
+    Open();
+    EXPECT_FLOAT_EQ(rl::EncryptedPrefs::GetFloat(rl::Keys::Zivoty1), 51);
+    EXPECT_EQ(rl::PreferenceStore::CommitCount(), commits + 1);
 }
 
 TEST_F(ZivotyMenu, UnreadableDueTimeIsDueNowAndWrittenAgain) {
@@ -140,6 +179,14 @@ TEST_F(ZivotyMenu, UnreadableDueTimeIsDueNowAndWrittenAgain) {
 }
 
 class ZivotyLevel : public rltest::LevelFixture {};
+
+TEST_F(ZivotyLevel, AnIdleMinuteInAMissionCommitsNothing) {
+    OpenLevel(R"({"ukolMise": "ZabijVsechny"})");  // soldiers without orders: nobody shoots
+    StepSeconds(2);
+    const std::uint64_t commits = rl::PreferenceStore::CommitCount();
+    StepSeconds(60);
+    EXPECT_EQ(rl::PreferenceStore::CommitCount(), commits);
+}
 
 TEST_F(ZivotyLevel, SpotterDownWithdrawsThermalAndStrikeAtOnce) {
     rl::EncryptedPrefs::SetFloat(rl::Keys::Armor1, 15);

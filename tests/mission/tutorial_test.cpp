@@ -6,6 +6,7 @@
 #include "mission/MissionManager.h"
 #include "mission/TutorialManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiGroup.h"
 #include "ui_effects/UIScale.h"
@@ -85,6 +86,8 @@ TEST_F(Tutorial, ZoomPulsesAfterTenSecondsUntilTheZoomIsUsed) {
     EXPECT_TRUE(ui()._zoomScale->_isPlaying);
     StepTo(11);
     EXPECT_NE(ScaleOf(ui()._zoomScale), glm::vec3(1)) << "the zoom button does not pulse";
+    EXPECT_EQ(ui()._zoomScale->_rectTransform.Get(), &rl::RectTransform::Of(zoom().sliderZoom->gameObject()))
+        << "the pulse is on the slider, the control to use";
     StepTo(14);
     EXPECT_TRUE(ui()._zoomScale->_isPlaying) << "the pulse loops";
 

@@ -217,10 +217,10 @@ TEST_F(EncryptedPrefsTest, EachWriteDrawsAKeyIndexOfItsOwn) {
     EncryptedPrefs::SetInt(Keys::MenaNormalni, 100);
     const std::string firstCheck = Check(Keys::MenaNormalni);
     Random::QueueInt(3);
-    EncryptedPrefs::SetInt(Keys::MenaNormalni, 100);
+    EncryptedPrefs::SetInt(Keys::MenaNormalni, 101);
     EXPECT_EQ(UsedKey(Keys::MenaNormalni), 3);
     EXPECT_NE(Check(Keys::MenaNormalni), firstCheck);
-    EXPECT_EQ(EncryptedPrefs::GetInt(Keys::MenaNormalni), 100);
+    EXPECT_EQ(EncryptedPrefs::GetInt(Keys::MenaNormalni), 101);
 
     std::set<int> drawn;
     for (int i = 0; i < 200; ++i) {
@@ -229,6 +229,41 @@ TEST_F(EncryptedPrefsTest, EachWriteDrawsAKeyIndexOfItsOwn) {
         ASSERT_EQ(EncryptedPrefs::GetInt("k"), i);
     }
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4}));
+}
+
+// The menu rewrites the current-weapon stats and the health due time every second: a value the store
+// already holds, with a check that holds, must not reach the disk again.
+TEST_F(EncryptedPrefsTest, WritingTheValueAlreadyStoredWritesNothingUnlessItsCheckFails) {
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } writes[] = {
+        {"int", [] { EncryptedPrefs::SetInt(Keys::MenaGold, 12); }},
+        {"float", [] { EncryptedPrefs::SetFloat(Keys::Handling, 0.25f); }},
+        {"string", [] { EncryptedPrefs::SetString(Keys::FreeGold, "1766476861"); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        Random::QueueInt(1);
+        w.write();
+        const std::uint64_t commits = PreferenceStore::CommitCount();
+        Random::QueueInt(3);
+        Random::QueueInt(4);
+        w.write();
+        EXPECT_EQ(PreferenceStore::CommitCount(), commits);
+        EXPECT_EQ(Random::Range(0, 5), 4) << "the key index is drawn all the same";
+    }
+    EXPECT_EQ(UsedKey(Keys::MenaGold), 1);
+    EXPECT_EQ(EncryptedPrefs::GetInt(Keys::MenaGold), 12);
+
+    // The same value over a tampered check is written, and reads as itself again.
+    PreferenceStore::SetString(Keys::EncryptionCheck(Keys::MenaGold), std::string(32, '0'));
+    ASSERT_EQ(EncryptedPrefs::GetInt(Keys::MenaGold), 0);
+    EncryptedPrefs::SetInt(Keys::MenaGold, 12);
+    EXPECT_EQ(EncryptedPrefs::GetInt(Keys::MenaGold), 12);
+    // A float that differs only below the check's thousandths is a new value, and is written.
+    EncryptedPrefs::SetFloat(Keys::Handling, std::nextafter(0.25f, 1.0f));
+    EXPECT_EQ(PreferenceStore::GetFloat(Keys::Handling), std::nextafter(0.25f, 1.0f));
 }
 
 TEST_F(EncryptedPrefsTest, BadSettingsFilesNameTheFileAndTheFieldAndKeepTheSettingsLoaded) {

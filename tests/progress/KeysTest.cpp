@@ -37,6 +37,7 @@ TEST(KeysTest, AchievementKeysAreTheNameInUpperCaseCzechLettersIncluded) {
         {"\xC5\x99\xC3\xAD\xC5\xA1\xC5\xA5\xC4\x8D\xC5\xAF\xC5\xBE\xC4\x9B\xC5\x88\xC4\x8F",  // řísťčůžěňď
          "\xC5\x98\xC3\x8D\xC5\xA0\xC5\xA4\xC4\x8C\xC5\xAE\xC5\xBD\xC4\x9A\xC5\x87\xC4\x8E"},
         {"ALREADY UPPER \xC3\x9F \xE2\x98\x83", "ALREADY UPPER \xC3\x9F \xE2\x98\x83"},  // ß and ☃ kept
+        {"\xC1\x81 x\xE2\x98 y\xC4", "\xC1\x81 X\xE2\x98 Y\xC4"},  // an overlong A, cut-off sequences kept
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(Keys::Achievement(name), expected) << name;
 }

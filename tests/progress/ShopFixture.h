@@ -38,8 +38,6 @@ namespace rltest {
 class ShopFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        rl::GUIDialog::ResetRegistrationForTests();
-        rl::AudioMaster::ResetRegistrationForTests();
         rl::Random::ClearQueues();
         rl::Clock::SetShift(0);
         rl::PreferenceStore::OpenInMemory();
@@ -49,8 +47,6 @@ protected:
         rl::MenuSpojeni::nastavMenuGUI = nullptr;
         rl::Clock::SetShift(0);
         rl::PreferenceStore::Close();
-        rl::GUIDialog::ResetRegistrationForTests();
-        rl::AudioMaster::ResetRegistrationForTests();
     }
 
     // Builds the scene "Menu" at once: the common objects, then `extra` (inside the same build, so every

@@ -25,6 +25,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/services/LocalGameService.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
@@ -33,6 +34,7 @@
 #include "progress/Menu.h"
 #include "services/AdsController.h"
 #include "services/ServiceFakes.h"
+#include "services/ServicesSetup.h"
 #include "support/LevelFixture.h"
 #include "support/Recorder.h"
 #include "weapon/ZbranParametry.h"
@@ -55,15 +57,6 @@ protected:
         rl::PreferenceStore::Close();
     }
     static void Reset() {
-        rl::MissionManager::ResetRegistrationForTests();
-        rl::IngameUI::ResetRegistrationForTests();
-        rl::AudioMaster::ResetRegistrationForTests();
-        rl::GUIDialog::ResetRegistrationForTests();
-        rl::Menu::ResetRegistrationForTests();
-        rl::AdsController::ResetStaticsForTests();
-        rl::AdsController::ResetRegistrationForTests();
-        rl::Menu::jdiDoUpgradu = false;
-        rl::Menu::showAd = false;
         rl::Random::ClearQueues();
         rl::Clock::SetShift(0);
         rl::Input::Reset();
@@ -147,7 +140,9 @@ TEST_F(MenuScene, FirstLaunchWritesTheStartingValuesAndGoesStraightIntoTheTutori
     EXPECT_FALSE(rl::PreferenceStore::HasKey(rl::Keys::TutorialIndex));
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaNormalni), 100);
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 5);
-    EXPECT_TRUE(rl::Culture::ParseDateTime(rl::EncryptedPrefs::GetString(rl::Keys::KdyPridatDalsiZivoty)));
+    // Written with the current time, and cleared by the first health tick, since the team is full.
+    EXPECT_TRUE(rl::EncryptedPrefs::HasKey(rl::Keys::KdyPridatDalsiZivoty));
+    EXPECT_EQ(rl::EncryptedPrefs::GetString(rl::Keys::KdyPridatDalsiZivoty), "");
     EXPECT_EQ(rl::EncryptedPrefs::GetFloat(rl::Keys::Zivoty1), 100);
     EXPECT_EQ(rl::EncryptedPrefs::GetFloat(rl::Keys::Zivoty2), 100);
     for (int i : {0, 2, 3}) EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::Zbran(i)), 1) << i;
@@ -287,7 +282,9 @@ TEST_F(MenuScene, FreeGoldCountsDownADayInUnixSecondsAndPaysOnlyWhenAvailable) {
     menu().RewardZiskan(false);
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 5);
     const std::int64_t t = rl::Clock::UnixNow();
+    const std::uint64_t commits = rl::PreferenceStore::CommitCount();
     menu().RewardZiskan(true);
+    EXPECT_EQ(rl::PreferenceStore::CommitCount(), commits + 1) << "the gold and its next time land together";
     EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::MenaGold), 10);
     EXPECT_EQ(rl::EncryptedPrefs::GetString(rl::Keys::FreeGold), std::to_string(t + 86400));
     EXPECT_EQ(Text("textMenaGold"), "10");
@@ -349,12 +346,84 @@ TEST_F(MenuScene, TheBackKeyReturnsToTheMainPanelFromEveryPanelAndQuitsFromIt) {
         ASSERT_TRUE(Active(c.panel));
         Back();
         EXPECT_TRUE(Active("hlavniPanel"));
-        for (const char* p : {"optionsPanel", "upgradePanel", "zbranePanel", "misePanel"})
+        // Nothing else stays up: a bar left over the main panel would have the next back quit from
+        // whatever its BACK leads to.
+        for (const char* p : {"optionsPanel", "upgradePanel", "zbranePanel", "shopSpodniLista", "misePanel"})
             EXPECT_FALSE(Active(p)) << p;
         EXPECT_FALSE(world->quitRequested());
     }
     Back();
     EXPECT_TRUE(world->quitRequested());
+}
+
+TEST_F(MenuScene, TheCurrentWeaponKeysFollowTheWeaponInUseFromTheMenusFirstFrame) {
+    Start();
+    // OREL in use, its statistics in the current-weapon keys, as the weapon display leaves them.
+    rl::EncryptedPrefs::SetInt(rl::Keys::NastavenaZbran, 2);
+    for (std::string_view s : rl::Keys::StatBases)
+        rl::EncryptedPrefs::SetFloat(s, rl::EncryptedPrefs::GetFloat(rl::Keys::StatWeapon(s, "Zbran2")));
+    world->LoadScene("Menu");
+    Step(2);
+    ASSERT_EQ(world->activeSceneName(), "Menu");
+    EXPECT_TRUE(Active("hlavniPanel"));
+    for (std::string_view s : rl::Keys::StatBases)
+        EXPECT_EQ(rl::EncryptedPrefs::GetFloat(s),
+                  rl::EncryptedPrefs::GetFloat(rl::Keys::StatWeapon(s, "Zbran2")))
+            << s;
+    EXPECT_NE(rl::EncryptedPrefs::GetFloat(rl::Keys::Zoom), rl::EncryptedPrefs::GetFloat("zoom_Zbran0"));
+}
+
+TEST_F(MenuScene, AnOwnedWeaponsUpgradeSelectsItWithTheWeaponSound) {
+    Start();
+    Tap("Fight");
+    Step();
+    Tap("upgradePanel/Zbrane");
+    Step();
+    const auto playing = [](const std::string& clip) {
+        int n = 0;
+        for (const rl::SoundVoice& v : rl::AudioMaster::Instance()->_myAudio->oneShots())
+            n += v.clip && v.clip->name == clip ? 1 : 0;
+        return n;
+    };
+    const int clicks = playing("click");
+    Tap("KartaZbrane2/NastavZbran");
+    EXPECT_EQ(playing("weaponSelect"), 1);
+    EXPECT_EQ(playing("click"), clicks) << "the weapon sound alone";
+    Step();
+    EXPECT_TRUE(Active("upgradePanel"));
+    EXPECT_FALSE(Active("zbranePanel"));
+    EXPECT_FALSE(Active("shopSpodniLista"));
+    EXPECT_EQ(Text("ShopZbran/textNazevZbrane"), "OREL");
+    EXPECT_EQ(rl::EncryptedPrefs::GetInt(rl::Keys::NastavenaZbran), 2);
+}
+
+TEST_F(MenuScene, ScoresOpensTheViewOfEveryLeaderboard) {
+    rl::LocalGameService& local = rl::LocalGameService::Instance();
+    local.SignOutForTests();
+    local.OpenInMemory();
+    rl::EncryptedPrefs::SetInt(rl::Keys::PocetZabitych, 12);
+    Start();
+    Tap(std::string(rl::services::ViewHandlerName(rl::services::ServiceView::SkoreVsechna)));
+    Step(120);
+    rl::SceneObject* view = local.openView();
+    ASSERT_NE(view, nullptr);
+    const std::string body = view->FindChild("Panel/Body")->GetComponent<rl::TextLabel>()->text;
+    for (const char* title : {"Enemies killed", "Head hits", "Missions completed"})
+        EXPECT_NE(body.find(title), std::string::npos) << body;
+    local.SignOutForTests();
+}
+
+TEST_F(MenuScene, TheMessageBoxPlaysItsSound) {
+    Start();
+    rl::EncryptedPrefs::SetString(rl::Keys::FreeGold, std::to_string(rl::Clock::UnixNow() + 3600));
+    Step();
+    Tap("freeGold");
+    EXPECT_EQ(DialogText(), "WAIT FOR NEXT REWARD");
+    const rl::SoundSource* zvuk = rl::GUIDialog::Instance()->_myAudio.Get();
+    ASSERT_NE(zvuk, nullptr);
+    ASSERT_TRUE(zvuk->clip);
+    EXPECT_EQ(zvuk->clip->name, "dialog");
+    EXPECT_TRUE(zvuk->isPlaying());
 }
 
 TEST_F(MenuScene, AMissionCardStartsItsMissionInTheLevel) {

@@ -202,6 +202,43 @@ TEST(ShopDataTest, FaultyFilesNameTheFileTheEntryAndTheField) {
          R"(data/shop.json: "Button Zoom": field "encryptedPrefs": a weapon-stat item needs a stat key base, not "armor1")"},
         {"item without a name", [](json&, json& p) { p.erase("name"); },
          R"(data/shop.json: items[0]: field "name": missing)"},
+        // Numbers out of their ranges: a negative price or factor would pay the player for buying.
+        {"negative upgrade price", [](json& z, json&) { z["cenaNormalHandling"] = -50; },
+         R"(data/weapons.json: "Zbran0": field "cenaNormalHandling": expected 0 to 1000000, not -50)"},
+        {"negative gold upgrade price", [](json& z, json&) { z["cenaGoldZoom"] = -3; },
+         R"(data/weapons.json: "Zbran0": field "cenaGoldZoom": expected 0 to 1000000, not -3)"},
+        {"weapon price beyond 32 bits", [](json& z, json&) { z["cenaGold"] = 4294967296LL; },
+         R"(data/weapons.json: "Zbran0": field "cenaGold": expected a whole number that fits 32 bits)"},
+        {"weapon price beyond 64 bits signed",
+         [](json& z, json&) { z["cenaGold"] = 18446744073709551615ULL; },
+         R"(data/weapons.json: "Zbran0": field "cenaGold": expected a whole number that fits 32 bits)"},
+        {"stat beyond a float", [](json& z, json&) { z["maxHodnotaZoom"] = 1e39; },
+         R"(data/weapons.json: "Zbran0": field "maxHodnotaZoom": expected a number that fits 32 bits)"},
+        {"clip of no rounds", [](json& z, json&) { z["minHodnotaClipSize"] = 0; },
+         R"(data/weapons.json: "Zbran0": field "minHodnotaClipSize": expected 1 to 1000, not 0)"},
+        {"no time between shots", [](json& z, json&) { z["minHodnotaFirerate"] = 0; },
+         R"(data/weapons.json: "Zbran0": field "minHodnotaFirerate": expected 0.05 to 60, not 0)"},
+        {"negative item price", [](json&, json& p) { p["cenaGold"] = -1; },
+         R"(data/shop.json: "Button Armor 1p": field "cenaGold": expected 0 to 1000000, not -1)"},
+        {"negative price factor", [](json&, json& p) { p["cenaNasobic"] = -2; },
+         R"(data/shop.json: "Button Armor 1p": field "cenaNasobic": expected 0 to 100, not -2)"},
+        {"negative wait factor", [](json&, json& p) { p["jakDlouhoCekamNasobic"] = -0.5; },
+         R"(data/shop.json: "Button Armor 1p": field "jakDlouhoCekamNasobic": expected 0 to 100, not -0.5)"},
+        {"a wait of a year", [](json&, json& p) { p["jakDlouhoCekam"] = 31536000; },
+         R"(data/shop.json: "Button Armor 1p": field "jakDlouhoCekam": expected 0 to 2592000, not 31536000)"},
+        {"negative value", [](json&, json& p) { p["minHodnota"] = -10; },
+         R"(data/shop.json: "Button Armor 1p": field "minHodnota": expected 0 to 1000000, not -10)"},
+        {"panel far off screen",
+         [](json&, json& p) {
+             p["offsetPozicePopupu"] = {0, 1e6};
+         },
+         R"(data/shop.json: "Button Armor 1p": field "offsetPozicePopupu": expected -10000 to 10000, not 1000000)"},
+        {"negative companion price",
+         [](json&, json& p) {
+             p["shopCenaPodleNeceho"] = {
+                 {"podleCehoZvedat", "PocetKoupeni"}, {"nastavGold", true}, {"minCena", -5}};
+         },
+         R"(data/shop.json: "Button Armor 1p": field "shopCenaPodleNeceho.minCena": expected 0 to 1000000, not -5)"},
     };
     for (const Case& c : cases) {
         json z = zbran;

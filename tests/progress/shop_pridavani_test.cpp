@@ -218,6 +218,64 @@ TEST_F(PridavaniPanelTest, TimedPurchaseCountsDownAndCompletes) {
     EXPECT_EQ(Otevri()->textCenaNormalni->text, "200");  // level 3
 }
 
+TEST_F(PridavaniPanelTest, AnOfferThatChangedUnderTheOpenPanelIsShownBeforeItIsCharged) {
+    // Opened at 20 (level 2: 100 dog tags or 10 gold, 20 s, to 40); the value then moves to 40 under the
+    // open panel, as health grows back (level 3: 200 or 20, 40 s, to 60).
+    const struct {
+        const char* name;
+        rl::Ref<rl::SceneObject> PridavaniPanel::*kontejner;
+        const char* tlacitko;
+        std::string_view mena;
+        int zustatek, zbyva;
+    } cases[] = {
+        {"dog tags", &PridavaniPanel::buttonNormalniKoupeni, "KupNormalni", rl::Keys::MenaNormalni, 250, 50},
+        {"gold", &PridavaniPanel::buttonGoldKoupeni, "KupGold", rl::Keys::MenaGold, 25, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rl::PreferenceStore::DeleteAll();
+        Postav(20);
+        EncryptedPrefs::SetInt(c.mena, c.zustatek);
+        PridavaniPanel* p = Otevri();
+        ASSERT_EQ(p->textBudouci->text, "40");
+        EncryptedPrefs::SetFloat(rl::Keys::Armor1, 40);
+        item->NastavHodnoty();
+
+        Klikni(Tlacitko(p->*c.kontejner, c.tlacitko));
+        EXPECT_EQ(EncryptedPrefs::GetInt(c.mena), c.zustatek) << "nothing charged at a price not shown";
+        EXPECT_EQ(Koupeno(), 0);
+        EXPECT_EQ(dialogText->text, "");
+        EXPECT_EQ(OtevrenePanely().size(), 1u);
+        EXPECT_EQ(p->textPuvodni->text, "40");
+        EXPECT_EQ(p->textBudouci->text, "60");
+        EXPECT_EQ(p->textCenaNormalni->text, "200");
+        EXPECT_EQ(p->textCenaGold->text, "20");
+        EXPECT_EQ(p->textCasZbyvajici->text, "00:40");
+
+        // The next tap buys what is now shown.
+        Klikni(Tlacitko(p->*c.kontejner, c.tlacitko));
+        EXPECT_EQ(EncryptedPrefs::GetInt(c.mena), c.zbyva);
+        EXPECT_EQ(Koupeno(), 1);
+        const float zapsano =
+            c.mena == rl::Keys::MenaGold
+                ? EncryptedPrefs::GetFloat(rl::Keys::Armor1)
+                : EncryptedPrefs::GetFloat(rl::Keys::DokonceniNakupuHodnota(rl::Keys::Armor1));
+        EXPECT_EQ(zapsano, 60);
+    }
+
+    // An item that reached its best value under the open panel sells nothing more.
+    rl::PreferenceStore::DeleteAll();
+    Postav(80);
+    EncryptedPrefs::SetInt(rl::Keys::MenaGold, 500);
+    PridavaniPanel* p = Otevri();
+    EncryptedPrefs::SetFloat(rl::Keys::Armor1, 100);
+    item->NastavHodnoty();
+    Klikni(Tlacitko(p->buttonGoldKoupeni, "KupGold"));
+    EXPECT_EQ(EncryptedPrefs::GetInt(rl::Keys::MenaGold), 500);
+    EXPECT_EQ(dialogText->text, "YOU HAVE MAXIMUM UPGRADE");
+    EXPECT_TRUE(OtevrenePanely().empty());
+}
+
 TEST_F(PridavaniPanelTest, NonIncrementalPanelWritesOne) {
     Postav(60);
     EncryptedPrefs::SetInt(rl::Keys::MenaGold, 100);

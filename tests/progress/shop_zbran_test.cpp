@@ -161,7 +161,9 @@ TEST_F(ShopZbranTest, StoredWeaponOutsideTheListIsClamped) {
 
 TEST_F(ShopZbranTest, CurrentWeaponKeysFollowTheOwnedWeaponShown) {
     Postav();
+    const std::uint64_t commits = rl::PreferenceStore::CommitCount();
     shopZbran->ZmenZbranNastav(2);
+    EXPECT_EQ(rl::PreferenceStore::CommitCount(), commits + 1) << "the weapon and its stats land together";
     EXPECT_EQ(EncryptedPrefs::GetInt(rl::Keys::NastavenaZbran), 2);
     OcekavejAktualniZbran("Zbran2");
 
@@ -237,6 +239,8 @@ TEST_F(ShopZbranTest, CardShowsNamesStatsAndPrice) {
     EXPECT_EQ(karty[1]->cena->text, "");
     EXPECT_TRUE(karty[1]->koupeni->activeSelf());
     EXPECT_TRUE(karty[1]->koupeniGold->activeSelf());
+    EXPECT_TRUE(karty[1]->cena->gameObject().activeSelf());
+    EXPECT_FALSE(k.cena->gameObject().activeSelf()) << "an owned weapon shows no price";
 }
 
 TEST_F(ShopZbranTest, BuyingWithExactGold) {
@@ -249,6 +253,7 @@ TEST_F(ShopZbranTest, BuyingWithExactGold) {
     EXPECT_TRUE(zbrane[1]->koupena);
     EXPECT_FALSE(k->koupeni->activeSelf());
     EXPECT_FALSE(k->koupeniGold->activeSelf());
+    EXPECT_FALSE(k->cena->gameObject().activeSelf());
     EXPECT_EQ(shopZbran->zbranIndex, 1);
     EXPECT_EQ(EncryptedPrefs::GetInt(rl::Keys::NastavenaZbran), 1);
     EXPECT_TRUE(Zobrazeno(shopZbran->chooseMissionButton));
@@ -282,23 +287,29 @@ TEST_F(ShopZbranTest, SelectingAnOwnedWeaponOpensItsUpgrades) {
     OcekavejAktualniZbran("Zbran2");
 }
 
-TEST_F(ShopZbranTest, WeaponWithoutGoldPriceIsShownButNotGivenAway) {
+TEST_F(ShopZbranTest, AWeaponWithoutGoldPriceIsShownAndTakenForNothing) {
     Postav();
-    zbrane[1]->cenaGold = 0;
-    karty[1]->Kup();
-    EXPECT_EQ(EncryptedPrefs::GetInt("Zbran1"), 0);
-    EXPECT_EQ(EncryptedPrefs::GetInt(rl::Keys::MenaGold), 5);
-
+    zbrane[1]->cenaGold = 0;  // no gold price, like the weapons owned from the first launch
+    karty[1]->NastavHodnoty();
+    EXPECT_EQ(karty[1]->cenaGold->text, "0");
     karty[1]->NastavZbran();
     EXPECT_EQ(shopZbran->zbranIndex, 1);
     EXPECT_TRUE(Zobrazeno(shopZbran->neniKoupenaIkonka));
     EXPECT_FALSE(Zobrazeno(shopZbran->chooseMissionButton));
     OcekavejAktualniZbran("Zbran0");
 
-    zbrane[1]->cenaGold = 60;  // with a price, NastavZbran does nothing for a weapon not owned
-    shopZbran->ZmenZbranNastav(0);
-    karty[1]->NastavZbran();
-    EXPECT_EQ(shopZbran->zbranIndex, 0);
+    karty[1]->Kup();
+    EXPECT_EQ(EncryptedPrefs::GetInt("Zbran1"), 1);
+    EXPECT_EQ(EncryptedPrefs::GetInt(rl::Keys::MenaGold), 5);
+    EXPECT_FALSE(karty[1]->koupeni->activeSelf());
+    EXPECT_EQ(EncryptedPrefs::GetInt(rl::Keys::NastavenaZbran), 1);
+    EXPECT_TRUE(Zobrazeno(shopZbran->chooseMissionButton));
+    OcekavejAktualniZbran("Zbran1");
+
+    zbrane[2]->cenaGold = 60;  // with a price, NastavZbran does nothing for a weapon not owned
+    EncryptedPrefs::SetInt("Zbran2", 0);
+    karty[2]->NastavZbran();
+    EXPECT_EQ(shopZbran->zbranIndex, 1);
 }
 
 }  // namespace

@@ -38,8 +38,6 @@ protected:
     void SetUp() override {
         rl::PreferenceStore::OpenInMemory();
         rl::DeviceProfile::Reset();
-        rl::GoogleHelper::prihlasen = false;
-        rl::GameCenterHelper::prihlasen = false;
         ASSERT_EQ(rl::services::LoadAchievements(rl::ContentFolder::Path() / "achievements.json", data), "");
 
         // As "Init" builds it: the store's creation step runs once the whole object is made.
@@ -56,8 +54,6 @@ protected:
     void TearDown() override {
         rl::PreferenceStore::Close();
         rl::DeviceProfile::Reset();
-        rl::GoogleHelper::prihlasen = false;
-        rl::GameCenterHelper::prihlasen = false;
         rl::GameTime::SetScale(1);
     }
 

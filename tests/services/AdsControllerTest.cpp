@@ -25,8 +25,6 @@ namespace {
 class AdsTestBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        rl::AdsController::ResetStaticsForTests();
-        rl::AdsController::ResetRegistrationForTests();
         rl::ServicePump::ClearForTests();
         rl::Input::Reset();
         w.inputHook = [] { rl::Input::BeginFrame(); };
@@ -35,8 +33,7 @@ protected:
         rl::AdsController::OnVideoEnded.Add([this] { events.push_back("ended"); });
     }
     void TearDown() override {
-        rl::AdsController::ResetStaticsForTests();
-        rl::AdsController::ResetRegistrationForTests();
+        rl::AdsController::ResetStaticsForTests();  // the listeners above hold this fixture
         rl::ServicePump::ClearForTests();
         rl::Input::Reset();
     }

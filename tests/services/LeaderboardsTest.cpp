@@ -28,6 +28,7 @@
 #include "services/ServiceFakes.h"
 #include "services/ServicesSetup.h"
 #include "support/Recorder.h"
+#include "support/Singletons.h"
 
 using rltest::Frames;
 using Mista = rl::GoogleHelper::PocetDesetinnychMist;
@@ -38,12 +39,7 @@ namespace {
 
 // A new run of the program: the static flags start over, the stores keep their contents.
 void NewRun() {
-    rl::GoogleHelper::prihlasen = false;
-    rl::GoogleHelper::prihlaseniSelhalo = false;
-    rl::GameCenterHelper::prihlasen = false;
-    rl::GameCenterManager::gameCenterInit = false;
-    rl::GoogleHelper::ResetRegistrationForTests();
-    rl::GameCenterHelper::ResetRegistrationForTests();
+    rltest::ResetSingletons();
 }
 
 class ServiceHelpersTest : public ::testing::Test {
@@ -52,13 +48,11 @@ protected:
         rl::PreferenceStore::OpenInMemory();
         rl::DeviceProfile::Reset();
         rl::ServicePump::ClearForTests();
-        NewRun();
     }
     void TearDown() override {
         rl::PreferenceStore::Close();
         rl::DeviceProfile::Reset();
         rl::ServicePump::ClearForTests();
-        NewRun();
     }
 
     // The menu's helper object, made as a scene builder makes it (the creation step after the fields).

@@ -41,6 +41,7 @@
 #include "progress/Keys.h"
 #include "progress/Menu.h"
 #include "progress/PrvniSpusteni.h"
+#include "support/Singletons.h"
 
 namespace rltest {
 
@@ -66,7 +67,6 @@ inline void QueueSpawns(const std::vector<int>& spawnIndexes) {
 class LevelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSingletons();
         rl::Random::ClearQueues();
         rl::Random::Seed(12345);
         rl::Input::Reset();
@@ -82,22 +82,15 @@ protected:
     }
     void TearDown() override {
         world_.reset();
-        ResetSingletons();
         rl::Random::ClearQueues();
         rl::PreferenceStore::Close();
     }
     // A fresh level for the next case of a table.
     void Restart() {
         TearDown();
+        ResetSingletons();
         log_.Clear();
         SetUp();
-    }
-    static void ResetSingletons() {
-        rl::MissionManager::ResetRegistrationForTests();
-        rl::IngameUI::ResetRegistrationForTests();
-        rl::AudioMaster::ResetRegistrationForTests();
-        rl::Menu::ResetRegistrationForTests();  // for the tests that open the menu
-        rl::GUIDialog::ResetRegistrationForTests();
     }
 
     static nlohmann::json DefaultEngine() {

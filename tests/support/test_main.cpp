@@ -1,6 +1,6 @@
 // The test programs' main: GoogleTest, with the log kept quiet unless RIDGELINE_TEST_LOG is set, and the
-// process-wide state the game may change (log switch, random queues, clock shift, input) put back before
-// every test, so no test sees what an earlier one left.
+// process-wide state the game may change (log switch, random queues, clock shift, input, the singletons)
+// put back before every test, so no test sees what an earlier one left.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "support/Singletons.h"
 
 namespace {
 class ResetGlobals : public ::testing::EmptyTestEventListener {
@@ -17,6 +18,7 @@ class ResetGlobals : public ::testing::EmptyTestEventListener {
         rl::Random::ClearQueues();
         rl::Clock::SetShift(0);
         rl::Input::Reset();
+        rltest::ResetSingletons();
     }
 };
 }  // namespace

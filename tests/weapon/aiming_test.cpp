@@ -7,8 +7,10 @@
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/Keys.h"
 #include "weapon/WeaponFixture.h"
 #include "weapon/Zoom.h"
@@ -53,6 +55,28 @@ TEST_F(Aiming, DropAndWindBendTheShotByTheDistanceStraightAhead) {
         else
             EXPECT_NEAR(marker.x, w / 2, 0.5f);
     }
+}
+
+// The marker of the true impact is centred on the point the shot will hit, whatever the screen.
+TEST_F(Aiming, TheImpactMarkerIsCentredOnTheImpactPoint) {
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Restart();
+        rl::Screen::SetSize(size.x, size.y);
+        OpenHigh();
+        Wall(300);
+        player().GetComponent<rl::Vitr>()->vyslednyVitr = {1.5f, 0.3f, 0};
+        StepSeconds(3);
+        rl::UiSystem::Get().Layout();
+        const glm::vec3 bod = rl::Camera::main()->WorldToScreenPoint(mireni().zamirenyKonec);
+        ASSERT_GT(bod.z, 0);
+        const rl::UiRect r = rl::RectTransform::Of(*mireni().ukazatelSkutecnehoVystrelu).ScreenRect();
+        ASSERT_GT(r.width, 4) << "the marker is seen";
+        EXPECT_NEAR(r.x + r.width / 2, bod.x, 1) << "right of the point";
+        EXPECT_NEAR(r.y + r.height / 2, bod.y, 1) << "above the point";
+        EXPECT_GT(glm::distance(glm::vec2(bod), glm::vec2(size) / 2.0f), 5) << "the case bends the shot";
+    }
+    rl::Screen::SetSize(1280, 720);
 }
 
 TEST_F(Aiming, DistanceReadOut) {

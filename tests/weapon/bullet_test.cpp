@@ -8,12 +8,15 @@
 #include <optional>
 
 #include "enemies/EnemyTarget.h"
+#include "enemies/GUIZasahIkonka.h"
 #include "mission/IngameUI.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Screen.h"
 #include "support/LevelFixture.h"
 #include "weapon/Kulka.h"
 #include "weapon/Laser.h"
@@ -30,8 +33,10 @@ using Part = rl::EnemyTarget::CastTela;
 
 class Bullet : public LevelFixture {
 protected:
-    void Open(int enemyCount, float lift) {
-        OpenLevel(R"({"ukolMise": "ZabijVsechny"})", nlohmann::json{{"pocetSpawnu", enemyCount}}.dump());
+    // Opens a mission of enemyCount enemies (or, with engineJson empty, takes the one opened already)
+    // and lifts the player.
+    void Open(int enemyCount, float lift, const std::string& engineJson = R"({"ukolMise": "ZabijVsechny"})") {
+        if (!engineJson.empty()) OpenLevel(engineJson, nlohmann::json{{"pocetSpawnu", enemyCount}}.dump());
         ASSERT_EQ(enemies().size(), static_cast<std::size_t>(enemyCount));
         AudioProbe(*world_);
         rl::Transform& p = player().transform();
@@ -129,6 +134,7 @@ TEST_F(Bullet, EightyMetreShotApproachesStrikesAndHandsTheViewBack) {
     EXPECT_TRUE(ovladani_->muzuOvladatKameru);
     Step();  // removals take effect at the end of the frame
     EXPECT_FALSE(strileni_->kulkaInstance);
+    EXPECT_FALSE(log_.Contains("Kulka netrefila")) << "the bullet's own removal is no miss";
     for (const auto& r : rings) EXPECT_FALSE(r);
     EXPECT_EQ(ViewCamera(), rl::Camera::main());
     EXPECT_TRUE(engine().muzuPocitatCas);
@@ -143,16 +149,141 @@ TEST_F(Bullet, EightyMetreShotApproachesStrikesAndHandsTheViewBack) {
     EXPECT_TRUE(strileni_->muzuStriletRizeny) << "the controlled shot recharges";
 }
 
-TEST_F(Bullet, StrikeOnAZoneOfAnEnemyAlreadyDownStillCountsAControlledHit) {
+// The fly-by keeps the bullet in the view all the way to the approach, on a wide screen and a narrow
+// one; then the camera left behind turns onto the struck point and holds the struck enemy in the view,
+// falling or not, until the view goes back to the scope; and the rings stay a trail, never filling it.
+TEST_F(Bullet, TheKillCameraWatchesTheStrikeAndTheFlyByTheBullet) {
+    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        Restart();
+        rl::Screen::SetSize(size.x, size.y);
+        Open(2, 150);
+        rl::EnemyTarget* zone = PlaceBody(0, 90);
+        const glm::vec3 dir = glm::normalize(zone->transform().position() - eye());
+        rl::Ref<rl::Kulka> k = Fire(dir, false);
+        ASSERT_TRUE(k);
+        rl::Camera* cam = k->kameraKulka->GetComponent<rl::Camera>();
+        const auto inView = [&](glm::vec3 p, float margin) {
+            const glm::vec3 v = cam->WorldToViewportPoint(p);
+            return v.z > 0 && v.x > margin && v.x < 1 - margin && v.y > margin && v.y < 1 - margin;
+        };
+        // Rings: how much of the view the largest one that shows takes, in radii over distance.
+        float largestRing = 0;
+        const auto rings = [&] {
+            for (const auto& r : k->poleVln) {
+                if (!r) continue;
+                const auto* mr = r->GetComponent<rl::MeshRenderer>();
+                const float seen = mr->sharedMaterial()->color().w;
+                const float d = glm::distance(r->transform().position(), cam->transform().position());
+                if (seen > 0.02f) largestRing = std::max(largestRing, glm::length(mr->bounds().extents) / d);
+            }
+        };
+        int frames = 0;
+        while (k && !k->kulkaPredNarazem && frames < 600) {
+            Step();
+            ++frames;
+            rings();
+            EXPECT_TRUE(inView(k->transform().position(), 0.05f))
+                << "the fly-by loses the bullet at frame " << frames;
+        }
+        ASSERT_TRUE(k && k->kulkaPredNarazem);
+        EXPECT_GT(frames, 60) << "a fly-by worth the name";
+        rl::Enemy* enemy = enemies()[0];
+        const glm::vec3 struck = zone->transform().position();  // the world is frozen until the strike
+        StepSeconds(0.35f);                                     // the turn onto what is struck
+        for (int i = 0; i < 36 && ovladani_->muzuOvladatKameru == false; ++i) {
+            rings();
+            ASSERT_TRUE(k->kameraKulka);
+            EXPECT_TRUE(inView(struck, 0.1f))
+                << "the struck point is out of the view " << i << " frames after the turn";
+            for (auto* z : enemy->GetComponentsInChildren<rl::EnemyTarget>())
+                EXPECT_TRUE(inView(z->transform().position(), 0.02f)) << "the enemy leaves the view";
+            Step();
+        }
+        EXPECT_TRUE(k->kulkaNarazila);
+        EXPECT_TRUE(enemy->zapocitan);
+        EXPECT_LT(largestRing, 0.2f) << "a ring fills the view";
+    }
+    rl::Screen::SetSize(1280, 720);
+}
+
+// The aiming laser, seen from the steered bullet's camera flying along it: a line a couple of pixels
+// wide that starts ahead of the camera, not a wedge from under it.
+TEST_F(Bullet, TheLaserIsAThinGuideFromTheBulletsView) {
     Open(2, 150);
+    rl::EnemyTarget* zone = PlaceBody(0, 90);
+    auto* laser = player().GetComponent<rl::Laser>();
+    player().GetComponent<rl::Mireni>()->zamirenyKonec = zone->transform().position();  // the aim's end
+    rl::Ref<rl::Kulka> k = Fire(glm::normalize(zone->transform().position() - eye()), true);
+    ASSERT_TRUE(k && laser->line->enabled());
+    rl::Camera* cam = k->kameraKulka->GetComponent<rl::Camera>();
+    for (int frame = 0; frame < 90 && k && !k->kulkaPredNarazem; ++frame) {
+        Step();
+        const rl::LineRenderer& l = *laser->line;
+        const glm::vec3 c = cam->transform().position();
+        const glm::vec3 near = cam->WorldToViewportPoint(l.GetPosition(0));
+        EXPECT_GT(near.z, cam->nearClipPlane) << "the line starts behind the camera, frame " << frame;
+        EXPECT_LT(l.startWidth / glm::distance(c, l.GetPosition(0)), 0.005f) << "a wedge, frame " << frame;
+        EXPECT_LT(l.endWidth / glm::distance(c, l.GetPosition(1)), 0.005f) << "frame " << frame;
+    }
+}
+
+// While the bullet's camera gives the view, nothing of the aim or the controls stays over it: the
+// reticle, the range, the impact marker, the zoom, the fire and aid buttons, the wind, the pause button.
+TEST_F(Bullet, TheBulletsViewIsClean) {
+    OpenLevel(R"({"ukolMise": "ZabijVsechny", "silaVetru": 2, "jakCastoMenitVitr": 5})",
+              R"({"pocetSpawnu": 2})");
+    Open(2, 150, "");
+    const char* const parts[] = {"Zamerovac",     "vzdalenostText",   "ukazatelSkutecnehoVystrelu",
+                                 "sliderZoom",    "fovText",          "VystrelNormalni",
+                                 "VystrelRizeny", "ZadrzDech",        "ZapniTermovizi",
+                                 "vitrPanel",     "SpustLeteckyUtok", "HUD/scopePanel/Pauza"};
+    for (const char* name : parts) EXPECT_TRUE(world_->Find(name)) << name << " is not shown with the scope";
+    rl::EnemyTarget* zone = PlaceBody(0, 80);
+    rl::Ref<rl::Kulka> k = Fire(glm::normalize(zone->transform().position() - eye()), true);
+    ASSERT_TRUE(k);
+    Step();
+    for (const char* name : parts)
+        EXPECT_FALSE(world_->Find(name)) << name << " stays over the bullet's view";
+    StepUntil([&] { return !k; }, 3);
+    Step();
+    for (const char* name : parts) EXPECT_TRUE(world_->Find(name)) << name << " does not come back";
+}
+
+// The hit marker lives in its panel: the controlled shot hides the panel, and the marker of the last
+// kill goes with it instead of standing frozen over the bullet's view; the next ordinary shot shows it.
+TEST_F(Bullet, TheHitMarkerGoesWithItsPanelWhileTheBulletFlies) {
+    Open(2, 150);
+    rl::SceneObject& marker = ovladani_->guiZasahIkonka->gameObject();
+    ASSERT_TRUE(marker.activeInHierarchy());
+    rl::EnemyTarget* zone = PlaceBody(0, 80);
+    rl::Ref<rl::Kulka> k = Fire(glm::normalize(zone->transform().position() - eye()), true);
+    EXPECT_FALSE(strileni_->zasahIkonkaPanel->activeSelf());
+    EXPECT_FALSE(marker.activeInHierarchy()) << "the marker stays over the bullet's view";
+    StepUntil([&] { return k && k->kulkaNarazila; }, 3);
+    ASSERT_TRUE(enemies()[0]->zapocitan);
+    EXPECT_FALSE(marker.activeInHierarchy());
+    StepUntil([&] { return !k; }, 2);
+    StepSeconds(strileni_->casFireRate + 0.1f);
+    ASSERT_TRUE(strileni_->muzuStrilet);
+    strileni_->VystrelNormalni();
+    EXPECT_TRUE(marker.activeInHierarchy());
+}
+
+TEST_F(Bullet, StrikeOnAZoneOfAnEnemyAlreadyDownIsNoControlledKill) {
+    // Kill 1 with controlled fire; the one kill so far was made another way, and a controlled bullet
+    // then strikes that body: the mission goes on.
+    Open(2, 150, R"({"ukolMise": "ZabijMirenou", "pocetPotrebnychZabiti": 1})");
     rl::EnemyTarget* zone = PlaceBody(0, 40);
     enemies()[0]->zapocitan = true;  // down already, counted as the kill procedure does
     engine().pocetZabitych = 1;
     rl::Ref<rl::Kulka> k = Fire(glm::normalize(zone->transform().position() - eye()), true);
     StepUntil([&] { return k && k->kulkaNarazila; }, 2);
     ASSERT_TRUE(k && k->kulkaNarazila);
-    EXPECT_EQ(engine().pocetZabitychMirenou, 1);
+    EXPECT_EQ(engine().pocetZabitychMirenou, 0);
     EXPECT_EQ(engine().pocetZabitych, 1) << "no second kill";
+    StepUntil([&] { return !k; }, 2);
+    EXPECT_FALSE(engine().konecHryVolan) << "one controlled kill is still to make";
 }
 
 TEST_F(Bullet, BackdropStrikeIsLoggedWithoutASound) {

@@ -3,14 +3,20 @@
 // recoil shake, the impact mark of a miss.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "enemies/EnemyTarget.h"
 #include "foundation/GUIFillAmount.h"
+#include "mission/IngameUI.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "progress/EncryptedPrefs.h"
 #include "weapon/Nadech.h"
+#include "weapon/Termovize.h"
 #include "weapon/WeaponFixture.h"
 
 namespace rltest {
@@ -84,17 +90,43 @@ TEST_F(Shooting, AClipOfFiveEmptiesAndReloads) {
     EXPECT_FALSE(ovladani().nabijeniPanel->activeSelf());
 }
 
-TEST_F(Shooting, TwoPressesWithinThePauseFireOnce) {
-    Open();
-    log_.Clear();
-    strileni().VystrelNormalni();
-    Step(10);
-    strileni().VystrelNormalni();
-    EXPECT_EQ(strileni().pocetNaboju, 4);
-    EXPECT_EQ(log_.Count("Vystrel normalni"), 1);
-    StepSeconds(0.5f);
-    strileni().VystrelNormalni();
-    EXPECT_EQ(strileni().pocetNaboju, 3);
+TEST_F(Shooting, TwoPressesWithinThePauseFireOnceInEveryState) {
+    // Each state begins at a moment T; presses at T + 0.3 and T + 0.6 s, with 0.5 s between shots.
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+    } cases[] = {
+        {"ready", [] {}},
+        {"after a reload",
+         [this] {
+             strileni().pocetNaboju = 1;
+             strileni().VystrelNormalni();
+             StepSeconds(2.05f);
+             ASSERT_EQ(strileni().pocetNaboju, 5);
+         }},
+        {"after a controlled shot's camera end",
+         [this] {
+             // The bullet meets the wall; its camera ends 1 s after the approach.
+             strileni().VystrelRizeny(true);
+             for (int i = 0; i < 300 && strileni().kulkaInstance; ++i) Step();
+             ASSERT_FALSE(strileni().kulkaInstance);
+             ASSERT_TRUE(ovladani().muzuOvladatKameru);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Open();
+        c.reach();
+        const int rounds = strileni().pocetNaboju;
+        log_.Clear();
+        StepSeconds(0.3f);
+        strileni().VystrelNormalni();
+        StepSeconds(0.3f);
+        strileni().VystrelNormalni();
+        EXPECT_EQ(log_.Count("Vystrel normalni"), 1);
+        EXPECT_EQ(strileni().pocetNaboju, rounds - 1);
+    }
 }
 
 TEST_F(Shooting, AMissLeavesAMarkThatGoes) {
@@ -155,16 +187,66 @@ TEST_F(Shooting, ABreathHeldForTheLastShotLastsUntilItsBulletIsGone) {
     EXPECT_FALSE(n.dechZadrzen) << "let out once the bullet is gone";
 }
 
-TEST_F(Shooting, NothingFiresWhileTheControlledShotRecharges) {
-    Open(R"({"ukolMise": "ZabijVsechny"})", 1);
-    AimAtZone(0, rl::EnemyTarget::CastTela::Hlava);
-    strileni().muzuStriletRizeny = false;
+TEST_F(Shooting, TheLastKillWhileTheControlledShotRechargesIsAnOrdinaryShotThatEndsTheMission) {
+    // One kill left; the controlled shot cannot fly, so no end is foreseen: the press fires the ordinary
+    // shot, and the objective test after it ends the mission.
+    using Part = rl::EnemyTarget::CastTela;
+    const struct {
+        const char* engine;
+        int enemies;
+        Part zone;
+    } cases[] = {
+        {R"({"ukolMise": "ZabijVsechny"})", 1, Part::Telo},
+        {R"({"ukolMise": "ZabijKonkretnihoEnemyho", "typEnemyho": "Officer"})", 1, Part::Telo},
+        {R"({"ukolMise": "ZabijHeadshotem", "pocetPotrebnychZabiti": 1})", 2, Part::Hlava},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.engine);
+        Restart();
+        Open(c.engine, c.enemies);
+        AimAtZone(0, c.zone);
+        strileni().muzuStriletRizeny = false;
+        log_.Clear();
+        strileni().VystrelNormalni();
+        EXPECT_TRUE(log_.Contains("Vystrel normalni"));
+        EXPECT_FALSE(log_.Contains("Vystrel rizeny"));
+        EXPECT_FALSE(log_.Contains("Bude konec"));
+        EXPECT_EQ(strileni().pocetNaboju, 4);
+        EXPECT_TRUE(enemies()[0]->zapocitan);
+        EXPECT_TRUE(engine().konecHryVolan) << "ended by the test after the shot";
+        EXPECT_TRUE(ovladani().muzuOvladatKameru);
+        StepSeconds(2.3f);
+        EXPECT_TRUE(player().GetComponent<rl::IngameUI>()->misePanel->activeSelf());
+        EXPECT_TRUE(player().GetComponent<rl::IngameUI>()->miseUspesny->activeSelf());
+    }
+}
+
+TEST_F(Shooting, NothingButTheBulletRespondsWhileItsCameraGivesTheView) {
+    Open();
+    AimAtZone(0, rl::EnemyTarget::CastTela::Telo);
+    // The buttons go with the scope while the bullet flies; their handlers must refuse all the same.
+    std::vector<rl::Button*> buttons;
+    for (const char* button : {"VystrelNormalni", "ZadrzDech", "ZapniTermovizi"}) {
+        rl::SceneObject* o = world_->Find(button);
+        ASSERT_NE(o, nullptr) << button;
+        buttons.push_back(o->GetComponent<rl::Button>());
+    }
+    strileni().VystrelRizeny(true);
+    ASSERT_TRUE(strileni().kulkaInstance);
+    ASSERT_FALSE(ovladani().muzuOvladatKameru);
+    auto* nadech = player().GetComponent<rl::Nadech>();
+    auto* termovize = player().GetComponent<rl::Termovize>();
     log_.Clear();
-    strileni().VystrelNormalni();
-    EXPECT_EQ(strileni().pocetNaboju, 5);
-    EXPECT_FALSE(log_.Contains("Vystrel"));
-    EXPECT_FALSE(enemies()[0]->zapocitan);
-    EXPECT_TRUE(ovladani().muzuOvladatKameru);
+    for (rl::Button* b : buttons) b->Click();
+    EXPECT_FALSE(log_.Contains("Vystrel normalni"));
+    EXPECT_EQ(strileni().pocetNaboju, 4) << "no second round";
+    EXPECT_FALSE(enemies()[0]->zapocitan) << "no kill off camera";
+    EXPECT_FALSE(nadech->dechZadrzen);
+    EXPECT_FALSE(termovize->termovize);
+    for (int i = 0; i < 300 && strileni().kulkaInstance; ++i) Step();
+    ASSERT_TRUE(ovladani().muzuOvladatKameru);
+    world_->Find("ZadrzDech")->GetComponent<rl::Button>()->Click();
+    EXPECT_TRUE(nadech->dechZadrzen) << "the controls answer again once the view is back";
 }
 
 TEST_F(Shooting, ControlledShotWithTheLastCartridge) {

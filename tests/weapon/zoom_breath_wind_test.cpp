@@ -61,7 +61,12 @@ TEST_F(ScopeAids, SliderRunsFromSixtyDegreesToTheWeaponsLimit) {
     EXPECT_FALSE(z._wasPressed) << "setting the slider up is not a press";
     EXPECT_EQ(z.fovText->text, "ZOOM 1");
     EXPECT_FLOAT_EQ(z.scaleIkonek, 0);
-    EXPECT_FLOAT_EQ(world_->Find("Zamerovac")->transform().localScale().x, 0.3f);
+    // The reticle is the eyepiece's own: whole at ZOOM 1, and the same at every zoom.
+    rl::SceneObject* reticle = world_->Find("Zamerovac");
+    ASSERT_NE(reticle, nullptr);
+    EXPECT_TRUE(reticle->activeInHierarchy());
+    const float reticleScale = reticle->transform().lossyScale().x;
+    EXPECT_GT(reticleScale, 0);
 
     z.sliderZoom->SetValue(1);
     EXPECT_TRUE(z._wasPressed);
@@ -74,7 +79,7 @@ TEST_F(ScopeAids, SliderRunsFromSixtyDegreesToTheWeaponsLimit) {
     EXPECT_NEAR(cam->fieldOfView, 15, 0.01f);
     EXPECT_EQ(z.fovText->text, "ZOOM 4") << "settled at the weapon's 4x: not one step short (3.999...)";
     EXPECT_NEAR(z.scaleIkonek, 1, 1e-3f);
-    EXPECT_NEAR(world_->Find("Zamerovac")->transform().localScale().x, 1, 1e-3f) << "the crosshair grows";
+    EXPECT_FLOAT_EQ(reticle->transform().lossyScale().x, reticleScale) << "the reticle keeps its size";
 
     z.sliderZoom->SetValue(0.5f);
     EXPECT_FLOAT_EQ(z.novyZoom, 37.5f);

@@ -34,6 +34,8 @@ public:
         return Linear({{t0, value}, {t1, value}});
     }
 
+    // Any time: before the first key (and a time that is not a number) the first value, after the last
+    // the last value.
     float Evaluate(float time) const;
     void AddKey(const Keyframe& key);
     const std::vector<Keyframe>& keys() const { return keys_; }

@@ -72,9 +72,13 @@ void Animator::EnterDefault() {
     Enter(i < 0 ? 0 : i, 0);
 }
 
+float Animator::LengthOf(const AnimationClip& clip) const {
+    return &clip == boundClip_ ? boundLength_ : clip.Length();
+}
+
 float Animator::NormalizedTime() const {
     const AnimatorState* s = State();
-    const float len = s && s->clip ? s->clip->Length() : 0;
+    const float len = s && s->clip ? LengthOf(*s->clip) : 0;
     return len > 0 ? time_ / len : 1.0f;
 }
 
@@ -124,6 +128,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 bool Animator::TakeTriggerTransition() {
+    if (triggers_.empty()) return false;
     const AnimatorState* cur = State();
     const float n = NormalizedTime();
     for (const bool anyState : {true, false}) {
@@ -184,6 +189,7 @@ void Animator::Advance(float dt) {
 
 void Animator::Rebind() {
     boundClip_ = nullptr;
+    posesValid_ = false;
     bindingTarget_.clear();
     boundPaths_.clear();
     boundObjects_.clear();
@@ -194,6 +200,7 @@ void Animator::Bind(const AnimationClip& clip) {
     if (boundClip_ == &clip && bindingTarget_.size() == clip.bindings.size()) return;
     Rebind();
     boundClip_ = &clip;
+    boundLength_ = clip.Length();
     for (const AnimationBinding& b : clip.bindings) {
         auto it = std::find(boundPaths_.begin(), boundPaths_.end(), b.path);
         if (it == boundPaths_.end()) {
@@ -207,16 +214,6 @@ void Animator::Bind(const AnimationClip& clip) {
 
 namespace {
 
-// The animated values of one object, gathered before they are written.
-struct Pose {
-    unsigned mask = 0;  // bit per AnimProperty
-    glm::vec3 position{0}, euler{0}, scale{1};
-    glm::vec4 color{1};
-    float alpha = 1;
-    glm::vec2 anchored{0}, size{0};
-    bool active = true;
-};
-
 constexpr unsigned Bit(AnimProperty p) {
     return 1u << static_cast<unsigned>(p);
 }
@@ -226,6 +223,9 @@ constexpr unsigned Bits(AnimProperty first, int count) {
     return m;
 }
 
+// The Transform's own properties: position, angles and scale.
+constexpr unsigned kPlacementBits = Bits(AnimProperty::LocalPositionX, 9);
+
 template <class V>
 V Masked(V current, const V& animated, unsigned mask, AnimProperty first) {
     for (int i = 0; i < static_cast<int>(V::length()); ++i)
@@ -234,7 +234,7 @@ V Masked(V current, const V& animated, unsigned mask, AnimProperty first) {
     return current;
 }
 
-template <class Written>
+template <class Pose, class Written>
 void Apply(SceneObject& o, const Pose& p, Written& written) {
     Transform& t = o.transform();
     if (p.mask & Bits(AnimProperty::LocalPositionX, 3)) {
@@ -248,7 +248,9 @@ void Apply(SceneObject& o, const Pose& p, Written& written) {
         // The same angles give the same rotation: when it is still in place, writing would change nothing.
         if (!written.valid || written.euler != e || written.rotation != t.localRotation()) {
             t.SetLocalEulerAngles(e);
-            written = {true, e, t.localRotation()};
+            written.valid = true;
+            written.euler = e;
+            written.rotation = t.localRotation();
         }
     }
     if (p.mask & Bits(AnimProperty::LocalScaleX, 3)) {
@@ -281,13 +283,41 @@ void Animator::WritePose() {
     if (!s || !s->clip) return;
     const AnimationClip& clip = *s->clip;
     Bind(clip);
-    const float len = clip.Length();
+    const float len = boundLength_;
     float t = time_;
     if (len > 0) t = clip.loop ? std::fmod(time_, len) : std::min(time_, len);
-    std::vector<Pose> poses(boundObjects_.size());
+    const bool fresh = !posesValid_ || t != posedAt_ || poses_.size() != boundObjects_.size();
+    if (fresh) Evaluate(clip, t);
+    if (written_.size() != boundObjects_.size()) written_.assign(boundObjects_.size(), {});
+    // Each object is looked up again before it is written: writing one can run callbacks.
+    for (std::size_t i = 0; i < boundObjects_.size() && i < poses_.size(); ++i) {
+        SceneObject* o = boundObjects_[i].Get();
+        if (!o && !boundPaths_[i].empty()) {
+            // Gone or not there yet: look again (a child may have been added).
+            o = gameObject().FindChild(boundPaths_[i]);
+            if (o) boundObjects_[i] = o;
+        }
+        if (!o) continue;
+        WrittenAngles& w = written_[i];
+        // The same placement onto a transform that nothing has moved since it was written: nothing to do.
+        const bool placementOnly = (poses_[i].mask & ~kPlacementBits) == 0;
+        if (!fresh && placementOnly && w.stamp == o->transform().changeStamp()) continue;
+        // Copies: the callbacks a write runs may change this animator's lists.
+        WrittenAngles written = w;
+        const Pose p = poses_[i];
+        Apply(*o, p, written);
+        written.stamp = o->transform().changeStamp();
+        if (i < written_.size()) written_[i] = written;
+    }
+}
+
+void Animator::Evaluate(const AnimationClip& clip, float t) {
+    poses_.assign(boundObjects_.size(), Pose{});
+    posedAt_ = t;
+    posesValid_ = true;
     for (std::size_t i = 0; i < clip.bindings.size(); ++i) {
         const AnimationBinding& b = clip.bindings[i];
-        Pose& p = poses[static_cast<std::size_t>(bindingTarget_[i])];
+        Pose& p = poses_[static_cast<std::size_t>(bindingTarget_[i])];
         const float v = b.curve.Evaluate(t);
         p.mask |= Bit(b.property);
         const int k = static_cast<int>(b.property);
@@ -328,22 +358,6 @@ void Animator::WritePose() {
                 p.size[k - static_cast<int>(AnimProperty::SizeDeltaX)] = v;
                 break;
         }
-    }
-    // Keep the objects alive in Refs: writing a pose can run callbacks.
-    const std::vector<Ref<SceneObject>> targets = boundObjects_;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        SceneObject* o = targets[i].Get();
-        if (!o && !boundPaths_[i].empty()) {
-            // Gone or not there yet: look again (a child may have been added).
-            o = gameObject().FindChild(boundPaths_[i]);
-            if (o && i < boundObjects_.size()) boundObjects_[i] = o;
-        }
-        if (!o) continue;
-        // A copy: the callbacks a write runs may rebind this animator.
-        WrittenAngles w = i < written_.size() ? written_[i] : WrittenAngles{};
-        Apply(*o, poses[i], w);
-        if (written_.size() != boundObjects_.size()) written_.assign(boundObjects_.size(), {});
-        if (i < written_.size()) written_[i] = w;
     }
 }
 

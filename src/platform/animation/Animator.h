@@ -12,7 +12,9 @@
 // taken. At most one transition a frame. Then the pose is written. A state entered this frame shows
 // its first frame. Enabling the animator (also by activating its object) starts the default state
 // afresh and clears its triggers.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +104,9 @@ private:
     bool TakeTriggerTransition();
     bool TakeExitTransition();
     void Bind(const AnimationClip& clip);
+    float LengthOf(const AnimationClip& clip) const;
     void WritePose();
+    void Evaluate(const AnimationClip& clip, float t);
 
     const AnimatorController* owner_ = nullptr;  // the controller that state_ belongs to
     int state_ = -1;
@@ -116,13 +120,29 @@ private:
     std::vector<std::string> boundPaths_;
     std::vector<Ref<SceneObject>> boundObjects_;
     // Per bound object: the angles last written and the rotation they gave, so that writing the same
-    // angles onto an unchanged rotation is skipped (it would store the same value).
+    // angles onto an unchanged rotation is skipped (it would store the same value), and the transform's
+    // change stamp after the last write.
     struct WrittenAngles {
         bool valid = false;
         glm::vec3 euler{0};
         glm::quat rotation{1, 0, 0, 0};
+        std::optional<std::uint64_t> stamp;
     };
     std::vector<WrittenAngles> written_;
+    float boundLength_ = 0;  // the bound clip's length
+    // The values of the bound clip at `posedAt_` seconds, per bound object (reused while the clip
+    // stands still, as a state that holds its last frame does), and the objects being written.
+    struct Pose {
+        unsigned mask = 0;  // bit per AnimProperty
+        glm::vec3 position{0}, euler{0}, scale{1};
+        glm::vec4 color{1};
+        float alpha = 1;
+        glm::vec2 anchored{0}, size{0};
+        bool active = true;
+    };
+    std::vector<Pose> poses_;
+    bool posesValid_ = false;
+    float posedAt_ = 0;
 };
 
 class AnimationSystem : public WorldSystem {

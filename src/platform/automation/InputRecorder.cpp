@@ -1,5 +1,6 @@
 #include "platform/automation/InputRecorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -50,11 +51,15 @@ void InputRecorder::Line(const std::string& text) {
 }
 
 void InputRecorder::FlushFrames() {
-    if (pendingFrames_ == 0) return;
-    std::string line = "frames " + std::to_string(pendingFrames_);
-    if (pendingSeconds_ != ScriptRunner::kFrameSeconds) line += " " + Culture::FormatNumber(pendingSeconds_);
-    Line(line);
-    pendingFrames_ = 0;
+    // A long run goes in lines of at most the frames a script line may run.
+    while (pendingFrames_ > 0) {
+        const auto n = std::min<std::int64_t>(pendingFrames_, ScriptParser::kMaxFrames);
+        std::string line = "frames " + std::to_string(n);
+        if (pendingSeconds_ != ScriptRunner::kFrameSeconds)
+            line += " " + Culture::FormatNumber(pendingSeconds_);
+        Line(line);
+        pendingFrames_ -= n;
+    }
 }
 
 void InputRecorder::OnInput() {

@@ -7,7 +7,8 @@
 // `key-up NAME`, `screen W H` — with `frames N [S]` for the frames between (S only when a frame was
 // not 1/60 s). It starts the World's FrameClock at a whole second and writes it as `clock at UNIX`, so
 // the replay sees the same wall clock at every frame. A script run while recording has its commands
-// that act without input (store writes, clock, slider, aim-at) written as they are (Note).
+// that act without input (store writes, clock, slider, and those of the program's own that note
+// themselves) written as they are (Note).
 //
 // Make it before any other system of the World except the FrameClock, and start it before the first
 // scene is built. Lines are written (and flushed) as they happen; the last frames when it finishes.
@@ -32,7 +33,7 @@ public:
     void Finish();
     bool recording() const { return out_.is_open(); }
     // Writes a script command that changed the game without going through the input (a store write,
-    // a clock change, a slider set, an aim), between the frames where it happened.
+    // a clock change, a slider set, a turn of the view), between the frames where it happened.
     void Note(const std::string& command);
 
     void OnInput() override;

@@ -5,10 +5,10 @@
 // Output: log lines as "log: TEXT", "warning: TEXT", "error: TEXT" and the output of print, pref get,
 // protected get, memory and dump go to `out`; problems go to `err` as "FILE:LINE: what went wrong".
 // Exit codes: 0 when the script ran to its end or to quit; 1 when an expectation failed, a wait timed
-// out, aim-at could not aim, a slider was not interactable or the game quit before the script's end
-// (a quit during the last command ends the run normally); 2 when the script is malformed
-// or asks for what is not there (a PATH that matches nothing for tap, slider or print, a widget of
-// the wrong kind, screenshot without a window). A command written "try COMMAND …" that fails while
+// out, a slider was not interactable or the game quit before the script's end (a quit during the last
+// command ends the run normally); a program's command that fails gives its own code; 2 when the script
+// is malformed or asks for what is not there (a PATH that matches nothing for tap, slider or print, a
+// widget of the wrong kind, screenshot without a window). A command written "try COMMAND …" that fails while
 // it runs prints "try: <what went wrong>" to `out` instead, and the script goes on (a quit of the game
 // still ends the run; a malformed line or a missing window is still found before the first frame).
 //
@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/automation/ScriptCommands.h"
 #include "platform/automation/ScriptParser.h"
 
 namespace rl {
@@ -41,13 +42,6 @@ struct ProtectedStoreHooks {
     bool complete() const { return setInt && setFloat && setString && getInt && getFloat && getString; }
 };
 
-// Turns the view so that the cross-hair lies on a hit zone ("head", "body", "arm" or "leg") of the
-// enemy with this creation index (0: the first enemy the running mission made). Returns false with
-// `error` set (one line, no file or line number) when there is no mission, no such enemy or zone, or
-// the zone is out of the view's reach. On true the runner steps one frame, so the camera has turned
-// when the next command runs.
-using AimHook = std::function<bool(int enemyIndex, std::string_view zone, std::string& error)>;
-
 struct ScriptRunnerHooks {
     // Runs one frame of `seconds` (reads the input fed since the last frame). Required.
     std::function<void(float seconds)> stepFrame;
@@ -61,7 +55,8 @@ struct ScriptRunnerHooks {
     // Resizes the screen for `screen W H`; empty: Screen::SetSize (headless).
     std::function<void(int width, int height)> resizeScreen;
     ProtectedStoreHooks protectedStore;
-    AimHook aimAt;
+    // The program's own commands, read and run beside the engine's (ScriptCommands.h).
+    std::vector<ScriptCommand> commands;
 };
 
 class ScriptRunner {
@@ -75,20 +70,12 @@ public:
 
     // Runs a parsed script; `file` names it in messages. A script with errors is reported and not run.
     int Run(const Script& script, std::string_view file);
-    // Reads, parses and runs a script file.
+    // Reads, parses (with the hooks' commands) and runs a script file.
     int RunFile(const std::string& path);
 
 private:
-    struct Result {
-        int code = 0;  // 0: go on; else the exit code
-        std::string message;
-        bool stop = false;      // quit: end the script here
-        bool gameQuit = false;  // the game asked to quit; no frame was stepped
-        static Result Fail(int code, std::string message) { return {code, std::move(message), false, false}; }
-        static Result Stop() { return {0, {}, true, false}; }
-        static Result GameQuit() { return {0, {}, false, true}; }
-    };
-    Result Execute(const Command& c);
+    friend class ScriptGame;  // what the commands do to the game goes through it
+    using Result = ScriptResult;
     Result Step(float seconds);
     Result StepFrames(std::int64_t n, float seconds);
     Result RunFor(double seconds);

@@ -8,7 +8,14 @@ namespace rl {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+
+void Component::OnUpdate() {
+    // Reached only for a class that has no OnUpdate of its own: it needs no more calls.
+    if (object_) object_->world().SkipUpdates(*this);
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && created_ && !destroyed_ && object_->activeInHierarchy();

@@ -25,7 +25,9 @@ struct Timer;
 struct TimerKey {
     const std::type_info* type = nullptr;
     std::array<unsigned char, 16> bytes{};
-    bool operator==(const TimerKey& o) const { return (type == o.type || *type == *o.type) && bytes == o.bytes; }
+    bool operator==(const TimerKey& o) const {
+        return (type == o.type || *type == *o.type) && bytes == o.bytes;
+    }
     template <class T>
     static TimerKey Of(void (T::*fn)()) {
         static_assert(sizeof(fn) <= 16, "member function pointer larger than expected");
@@ -53,7 +55,8 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // Every frame. A component that does not override it is left out of the frame's updates.
+    virtual void OnUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -64,13 +67,15 @@ public:
     // Timers by method, on game time; they die with the component.
     template <class T>
     void Invoke(void (T::*fn)(), float delaySeconds) {
-        AddTimer(TimerKey::Of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delaySeconds, -1);
+        AddTimer(
+            TimerKey::Of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delaySeconds, -1);
     }
     // First call after `firstDelay`, then every `period` (a period <= 0 means every frame).
     template <class T>
     void InvokeRepeating(void (T::*fn)(), float firstDelay, float period) {
-        AddTimer(TimerKey::Of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, firstDelay,
-                 period > 0 ? period : 0);
+        AddTimer(
+            TimerKey::Of(fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, firstDelay,
+            period > 0 ? period : 0);
     }
     template <class T>
     void CancelInvoke(void (T::*fn)()) {

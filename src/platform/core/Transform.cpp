@@ -21,7 +21,9 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
-std::uint64_t Transform::GlobalChangeStamp() { return g_stamp; }
+std::uint64_t Transform::GlobalChangeStamp() {
+    return g_stamp;
+}
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -54,20 +56,30 @@ void Transform::Changed() {
     for (Transform* c : children_) c->Changed();
 }
 
+// A setter that leaves the values as they are changes nothing: no stamp, no recomputation below.
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Changed();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    if (q == localRotation_) return;
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     Changed();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Changed();
 }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(FromEuler(degrees));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -76,35 +88,53 @@ const glm::mat4& Transform::localToWorldMatrix() const {
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
         dirty_ = false;
+        inverseDirty_ = true;
     }
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    const glm::mat4& m = localToWorldMatrix();
+    if (inverseDirty_) {
+        inverse_ = glm::inverse(m);
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
+
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 glm::quat Transform::rotation() const {
     localToWorldMatrix();  // refreshes the cached world rotation with the matrix
     return worldRotation_;
 }
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1)) : p;
-    Changed();
+    SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p);
 }
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
-    Changed();
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(FromEuler(degrees));
+}
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    glm::vec3 position = p;
+    glm::quat rotation = glm::normalize(q);
     if (parent_) {
-        localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1));
-        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
-    } else {
-        localPosition_ = p;
-        localRotation_ = glm::normalize(q);
+        position = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1));
+        rotation = glm::normalize(glm::inverse(parent_->rotation()) * q);
     }
+    if (position == localPosition_ && rotation == localRotation_) return;
+    localPosition_ = position;
+    localRotation_ = rotation;
     Changed();
 }
 
@@ -145,7 +175,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1));
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1));
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
 }
 
 Transform* Transform::root() {
@@ -193,7 +223,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -223,7 +255,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.AddRoot(*owner_);
     if (worldPositionStays) {
         if (parent_) {
-            localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(wp, 1));
+            localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(wp, 1));
             localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
             localScale_ = ws / parent_->lossyScale();
         } else {

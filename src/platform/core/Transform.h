@@ -53,7 +53,7 @@ public:
     void Translate(const glm::vec3& delta, bool selfSpace = false);
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -98,6 +98,8 @@ private:
     mutable glm::mat4 world_{1};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    mutable glm::mat4 inverse_{1};  // of world_, made when asked for
+    mutable bool inverseDirty_ = true;
     std::uint64_t stamp_ = 0;
 };
 

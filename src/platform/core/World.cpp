@@ -56,9 +56,11 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::AddRoot(SceneObject& o) {
+    ++structureVersion_;
     roots_.push_back(&o);
 }
 void World::RemoveRoot(SceneObject& o) {
+    ++structureVersion_;
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
 }
 void World::MoveRoot(SceneObject& o, int index) {
@@ -80,8 +82,10 @@ SceneObject* World::Instantiate(const ObjectTemplate& tmpl, const glm::vec3& pos
 }
 
 void World::OnComponentAttached(SceneObject& o, Component& c) {
+    ++structureVersion_;
     c.slot_ = components_.size();
     components_.push_back(&c);
+    skipsUpdates_.push_back(0);
     if (building_ > 0) {
         pendingCreation_.push_back(&c);
         return;
@@ -115,6 +119,7 @@ void World::FinishCreation(std::size_t) {
 }
 
 void World::GoLive(Component& c) {
+    ++structureVersion_;
     c.live_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -124,11 +129,13 @@ void World::GoLive(Component& c) {
 }
 
 void World::GoDead(Component& c) {
+    ++structureVersion_;
     c.live_ = false;
     c.OnDisable();
 }
 
 void World::ActivationChanged(SceneObject& o) {
+    ++structureVersion_;
     if (building_ > 0) return;
     // Collect the subtree first: callbacks may change the hierarchy.
     std::vector<Ref<SceneObject>> subtree;
@@ -183,6 +190,7 @@ void World::Destroy(Component* component, float delaySeconds) {
 
 void World::DestroyNow(SceneObject& root) {
     if (root.destroyed_) return;
+    ++structureVersion_;
     // The whole subtree, parents before children.
     std::vector<SceneObject*> order;
     std::vector<SceneObject*> stack{&root};
@@ -237,6 +245,7 @@ void World::DestroyNow(SceneObject& root) {
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
+    ++structureVersion_;
     if (c.live_) GoDead(c);
     c.destroyed_ = true;
     if (c.created_) c.OnDestroy();
@@ -282,10 +291,22 @@ void World::ReleaseSlot(Component& c) {
     std::replace(pendingCreation_.begin(), pendingCreation_.end(), &c, static_cast<Component*>(nullptr));
 }
 
+void World::SkipUpdates(Component& c) {
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) skipsUpdates_[c.slot_] = 1;
+}
+
 void World::CompactComponents() {
     if (removedComponents_ == 0) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[kept] = components_[i];
+        skipsUpdates_[kept] = skipsUpdates_[i];
+        components_[kept]->slot_ = kept;
+        ++kept;
+    }
+    components_.resize(kept);
+    skipsUpdates_.resize(kept);
     removedComponents_ = 0;
 }
 
@@ -568,6 +589,7 @@ void World::RunStarts() {
 void World::RunUpdates() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (skipsUpdates_[i]) continue;
         Component* c = components_[i];
         if (c && c->live_ && c->started_) c->OnUpdate();
     }

@@ -174,6 +174,9 @@ public:
     void StopRoutine(Component& owner, RoutineHandle h);
     void StopAllRoutines(Component& owner);
 
+    // ---- used by Component: a component without an OnUpdate of its own
+    void SkipUpdates(Component& c);
+
     // ---- used by SceneObject
     void OnComponentAttached(SceneObject& o, Component& c);
     void ActivationChanged(SceneObject& o);
@@ -184,6 +187,11 @@ public:
     bool inEndOfFramePhase() const { return inEndPhase_; }
     // True while a scene change or the world's end destroys `o` along with the rest of its scene.
     bool goingWithScene(SceneObject& o) const;
+
+    // Raised whenever an object or component comes, goes, is activated, deactivated, enabled, disabled
+    // or moved under another parent: what was gathered from the hierarchy at one value (the
+    // interface's layout) may be kept while it holds.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t componentCount() const;
@@ -211,7 +219,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_;  // creation order; nullptr for removed
+    std::vector<Component*> components_;      // creation order; nullptr for removed
+    std::vector<std::uint8_t> skipsUpdates_;  // per slot of components_: has no OnUpdate of its own
     std::size_t removedComponents_ = 0;
     std::vector<Component*> startQueue_;
     struct PendingDestroy {
@@ -241,6 +250,7 @@ private:
     bool inEndPhase_ = false;
     std::uint64_t timerPhaseSeq_ = 0;
     bool quitRequested_ = false;
+    std::uint64_t structureVersion_ = 0;
     std::uint64_t nextCreationIndex_ = 0;
     World* previous_ = nullptr;
     std::vector<Component*> pendingCreation_;

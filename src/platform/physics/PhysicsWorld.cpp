@@ -628,7 +628,17 @@ void PhysicsImpl::UpdateJoints() {
         JointState& st = *j->state_;
         if (st.broken || st.status == Status::Bad) continue;
         if (!st.constraint && !MakeConstraint(*j)) continue;
-        if (!(j->breakForce > 0) || !(j->breakTorque > 0)) Break(*j);
+        if (!(j->breakForce > 0) || !(j->breakTorque > 0)) {
+            Break(*j);
+            continue;
+        }
+        // What the solver reports this step (CheckBreaks reads it for the joints it solves).
+        if (st.inWorld && st.feedback) {
+            st.feedback->m_appliedForceBodyA.setZero();
+            st.feedback->m_appliedTorqueBodyA.setZero();
+            st.feedback->m_appliedForceBodyB.setZero();
+            st.feedback->m_appliedTorqueBodyB.setZero();
+        }
     }
 }
 
@@ -787,10 +797,9 @@ void PhysicsImpl::Advance(float scaledDt) {
 
 void PhysicsImpl::Step() {
     ProcessPending();
-    for (RigidBody* b : bodies_) ApplyBodySettings(*b, false);
-    SyncTransforms(true);
-    UpdateJoints();
+    // One pass over the bodies: their settings, then what was asked of them since the last step.
     for (RigidBody* b : bodies_) {
+        ApplyBodySettings(*b, false);
         BodyState& st = *b->state_;
         btRigidBody& body = *st.body;
         if (!st.kinematic) {
@@ -811,13 +820,8 @@ void PhysicsImpl::Step() {
         st.setAngularVelocity.reset();
         st.force = st.torque = st.impulse = st.angularImpulse = glm::vec3(0);
     }
-    for (Joint* j : joints_)
-        if (JointState& st = *j->state_; st.feedback) {
-            st.feedback->m_appliedForceBodyA.setZero();
-            st.feedback->m_appliedTorqueBodyA.setZero();
-            st.feedback->m_appliedForceBodyB.setZero();
-            st.feedback->m_appliedTorqueBodyB.setZero();
-        }
+    SyncTransforms(true);
+    UpdateJoints();
     dynamics->stepSimulation(GameTime::kFixedStep, 0, GameTime::kFixedStep);
     ++steps;
     CheckBreaks();

@@ -1,7 +1,6 @@
 #include "platform/render/ColorGrading.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace rl {
@@ -29,47 +28,23 @@ glm::vec3 ColorGrading::Apply(const glm::vec3& rgb) const {
     return glm::clamp(c * glm::vec3(tint), 0.0f, 1.0f);
 }
 
-TexturePtr ColorGrading::ThermalPalette() {
-    static const TexturePtr ramp = [] {
-        struct Stop {
-            float at;
-            glm::vec3 c;
+TexturePtr ColorGrading::PaletteRamp(std::span<const PaletteStop> stops, std::string name) {
+    auto t = Texture::Solid(256, 1, 0x000000FF, std::move(name));
+    for (int x = 0; x < 256 && !stops.empty(); ++x) {
+        const float f = static_cast<float>(x) / 255.0f;
+        std::size_t i = 0;
+        while (i + 2 < stops.size() && f > stops[i + 1].at) ++i;
+        const PaletteStop& a = stops[i];
+        const PaletteStop& b = stops[std::min(i + 1, stops.size() - 1)];
+        const float k = b.at > a.at ? std::clamp((f - a.at) / (b.at - a.at), 0.0f, 1.0f) : 0.0f;
+        const glm::vec3 c = glm::mix(a.color, b.color, k);
+        auto byte = [](float v) {
+            return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
         };
-        const std::array<Stop, 7> stops{{{0.00f, {0.00f, 0.00f, 0.02f}},
-                                         {0.18f, {0.05f, 0.02f, 0.35f}},
-                                         {0.38f, {0.40f, 0.05f, 0.55f}},
-                                         {0.56f, {0.82f, 0.10f, 0.25f}},
-                                         {0.72f, {1.00f, 0.45f, 0.05f}},
-                                         {0.88f, {1.00f, 0.85f, 0.20f}},
-                                         {1.00f, {1.00f, 1.00f, 0.95f}}}};
-        auto t = Texture::Solid(256, 1, 0x000000FF, "ThermalPalette");
-        for (int x = 0; x < 256; ++x) {
-            const float f = static_cast<float>(x) / 255.0f;
-            std::size_t i = 0;
-            while (i + 2 < stops.size() && f > stops[i + 1].at) ++i;
-            const float k = std::clamp((f - stops[i].at) / (stops[i + 1].at - stops[i].at), 0.0f, 1.0f);
-            const glm::vec3 c = glm::mix(stops[i].c, stops[i + 1].c, k);
-            auto b = [](float v) {
-                return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-            };
-            t->SetPixel(x, 0, (b(c.x) << 24) | (b(c.y) << 16) | (b(c.z) << 8) | 0xFFu);
-        }
-        t->filterLinear = true;
-        return t;
-    }();
-    return ramp;
-}
-
-void ColorGrading::SetThermalLook() {
-    lift = glm::vec3(0);
-    gamma = glm::vec3(0.45f);  // squares the mid-tones: the daylit world sits low (cool) on the palette,
-    gain = glm::vec3(1);       // while near-white (glowing) things stay at the hot end
-    contrast = 1;
-    saturation = 1;
-    tint = glm::vec4(1);
-    palette = ThermalPalette();
-    paletteBlend = 1;
-    paletteWeights = glm::vec3(0.875f, 0.4375f, -0.3125f);  // white sums to 1; blue cools
+        t->SetPixel(x, 0, (byte(c.x) << 24) | (byte(c.y) << 16) | (byte(c.z) << 8) | 0xFFu);
+    }
+    t->filterLinear = true;
+    return t;
 }
 
 }  // namespace rl

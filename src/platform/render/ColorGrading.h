@@ -1,10 +1,14 @@
 #pragma once
 // A colour-grading image effect on a camera: while enabled, everything that camera has drawn is graded
-// before the interface goes on top. The thermal look is this effect with a heat palette.
+// before the interface goes on top. A palette (a ramp indexed by brightness) recolours the image, as a
+// false-colour look does.
 //
 // Per pixel (colours 0..1): c = max(c * gain + lift, 0) ^ (1 / gamma); c = (c - 0.5) * contrast + 0.5;
 // c = mix(luma(c), c, saturation); with a palette, c = mix(c, palette(dot(c, paletteWeights)),
 // paletteBlend); c = clamp(c * tint, 0, 1).
+#include <span>
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -29,11 +33,14 @@ public:
     glm::vec3 Apply(const glm::vec3& rgb) const;
     static float Luma(const glm::vec3& rgb) { return glm::dot(rgb, glm::vec3(0.299f, 0.587f, 0.114f)); }
 
-    // The heat palette: black, deep blue, purple, red, orange, yellow, white (256 x 1).
-    static TexturePtr ThermalPalette();
-    // Sets the fields to the thermal look: blue sky and green land cold (dark), warm and white things
-    // (a glowing enemy) hot.
-    void SetThermalLook();
+    // One colour of a palette ramp, at 0..1 along it (0: the dark end).
+    struct PaletteStop {
+        float at;
+        glm::vec3 color;
+    };
+    // A 256 x 1 palette, linearly filtered, that runs through the stops (in rising order of `at`, the
+    // first at 0 and the last at 1) with straight blends between them.
+    static TexturePtr PaletteRamp(std::span<const PaletteStop> stops, std::string name);
 };
 
 }  // namespace rl

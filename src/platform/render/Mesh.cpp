@@ -99,7 +99,18 @@ void Mesh::Append(const Mesh& other, const glm::mat4& placement, int bone, const
         else
             triangles.insert(triangles.end(), {a, b, c});
     }
-    RecalculateBounds();
+    // The bounds grow to hold the new vertices; the ones before are inside them already, so a mesh built
+    // from many appended parts costs time in proportion to its size.
+    if (base == 0) {
+        RecalculateBounds();
+    } else {
+        glm::vec3 lo = bounds.min(), hi = bounds.max();
+        for (std::size_t i = base; i < vertices.size(); ++i) {
+            lo = glm::min(lo, vertices[i]);
+            hi = glm::max(hi, vertices[i]);
+        }
+        bounds = Bounds::FromMinMax(lo, hi);
+    }
     Touch();
 }
 

@@ -47,7 +47,8 @@ public:
     void Touch() { ++version; }
 
     // Appends `other` with its vertices placed by `placement`, every vertex following `bone`, tinted by
-    // `color` (multiplied into its vertex colours). Bounds are recalculated.
+    // `color` (multiplied into its vertex colours). Bounds grow to hold the new vertices (they are
+    // taken to hold the old ones: after editing vertices by hand, RecalculateBounds first).
     void Append(const Mesh& other, const glm::mat4& placement = glm::mat4(1), int bone = 0,
                 const glm::vec4& color = glm::vec4(1));
 

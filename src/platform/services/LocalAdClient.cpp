@@ -6,9 +6,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/device/JsonFile.h"
 #include "platform/services/AdStandIn.h"
 #include "platform/services/ServiceOverlay.h"
 #include "platform/services/ServicePump.h"
@@ -33,26 +35,37 @@ std::string_view KindName(AdKind kind) {
     return "advert";
 }
 
+// The stand-in's first lines: the program's name in capitals, then what it stands in for.
+std::string StandInHeadline(AdKind kind, std::string_view placement) {
+    std::string name = AppInfo::Get().name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return fmt::format("{}A stand-in for a {} ({})", name.empty() ? "" : name + "\n\n", KindName(kind),
+                       placement);
+}
+
 }  // namespace
 
 std::string LocalAdClient::Settings::Load(const std::filesystem::path& file, Settings& out) {
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: cannot be read", file.string());
-    const Json root = Json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return fmt::format("{}: not a JSON object", file.string());
+    Json root;
+    if (const JsonFileRead read = ReadJsonObject(file, root); !read.ok())
+        return fmt::format(
+            "{}: {}", file.string(),
+            read.status == JsonFileRead::Status::Unreadable ? "cannot be read" : "not a JSON object");
     const auto it = root.find("ads");
     if (it == root.end()) return {};
     const Json& a = *it;
     if (!a.is_object()) return fmt::format("{}: \"ads\" must be an object", file.string());
     std::string error;
+    // Seconds: from 0 to an hour.
     auto number = [&](const char* name, float& value, float min) {
         const auto f = a.find(name);
         if (f == a.end()) return;
-        if (!f->is_number()) {
-            error = fmt::format("{}: ads.{} must be a number", file.string(), name);
+        if (!f->is_number() || !(f->get<double>() >= min && f->get<double>() <= 3600)) {
+            error = fmt::format("{}: ads.{} must be a number from {} to 3600", file.string(), name, min);
             return;
         }
-        value = std::max(min, f->get<float>());
+        value = f->get<float>();
     };
     auto flag = [&](const char* name, bool& value) {
         const auto f = a.find(name);
@@ -71,8 +84,9 @@ std::string LocalAdClient::Settings::Load(const std::filesystem::path& file, Set
     number("rewardedVideoSeconds", out.rewardedVideoSeconds, 0);
     flag("reloadAfterShow", out.reloadAfterShow);
     if (const auto f = a.find("rewardAmount"); f != a.end()) {
-        if (!f->is_number_integer())
-            return fmt::format("{}: ads.rewardAmount must be a whole number", file.string());
+        if (!f->is_number_integer() || f->get<std::int64_t>() < 0 || f->get<std::int64_t>() > 1'000'000)
+            return fmt::format("{}: ads.rewardAmount must be a whole number from 0 to 1000000",
+                               file.string());
         out.rewardAmount = f->get<int>();
     }
     if (const auto f = a.find("rewardName"); f != a.end()) {
@@ -82,9 +96,9 @@ std::string LocalAdClient::Settings::Load(const std::filesystem::path& file, Set
     if (const auto f = a.find("fill"); f != a.end()) {
         if (!f->is_object()) return fmt::format("{}: ads.fill must map placements to numbers", file.string());
         for (const auto& [placement, share] : f->items()) {
-            if (!share.is_number())
-                return fmt::format("{}: ads.fill.{} must be a number", file.string(), placement);
-            out.fill[placement] = std::clamp(share.get<float>(), 0.0f, 1.0f);
+            if (!share.is_number() || !(share.get<double>() >= 0 && share.get<double>() <= 1))
+                return fmt::format("{}: ads.fill.{} must be a number from 0 to 1", file.string(), placement);
+            out.fill[placement] = share.get<float>();
         }
     }
     return error;
@@ -239,7 +253,7 @@ void LocalAdClient::Show(AdKind kind, const std::string& placement) {
     overlay.body->alignment = TextAnchor::MiddleCenter;
     overlay.body->fontSize = 52;
     auto* standIn = overlay.root->AddComponent<AdStandIn>();
-    standIn->headline = fmt::format("RIDGELINE\n\nA stand-in for a {} ({})", KindName(kind), placement);
+    standIn->headline = StandInHeadline(kind, placement);
     standIn->duration = DurationOf(kind);
     standIn->closableFromStart = kind != AdKind::RewardedVideo;
     standIn->rewarded = kind == AdKind::RewardedVideo;

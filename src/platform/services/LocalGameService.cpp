@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/device/JsonFile.h"
 #include "platform/services/LocalServiceView.h"
 #include "platform/services/ServiceOverlay.h"
 #include "platform/services/ServicePump.h"
@@ -80,15 +81,6 @@ bool SetAside(const fs::path& file, std::string& error) {
     return true;
 }
 
-std::string ReadJson(const fs::path& file, Json& out) {
-    std::ifstream in(file);
-    if (!in) return fmt::format("{}: cannot be read", file.string());
-    out = Json::parse(in, nullptr, false);
-    if (out.is_discarded()) return fmt::format("{}: not valid JSON", file.string());
-    if (!out.is_object()) return fmt::format("{}: expected an object", file.string());
-    return {};
-}
-
 // The "androidID" and "appleID" of an entry, those that are set.
 std::vector<std::string> Ids(const Json& entry) {
     std::vector<std::string> ids;
@@ -123,7 +115,7 @@ std::string Grouped(std::int64_t value) {
 
 std::string LocalGameService::Settings::Load(const fs::path& file, Settings& out) {
     Json root;
-    if (std::string error = ReadJson(file, root); !error.empty()) return error;
+    if (std::string error = ReadJsonObjectOrError(file, root); !error.empty()) return error;
     const auto it = root.find("services");
     if (it == root.end()) return {};
     const Json& s = *it;
@@ -137,7 +129,9 @@ std::string LocalGameService::Settings::Load(const fs::path& file, Settings& out
     };
     const auto isBool = [](const Json& j) { return j.is_boolean(); };
     const auto isText = [](const Json& j) { return j.is_string(); };
-    const auto isNumber = [](const Json& j) { return j.is_number(); };
+    const auto isNumber = [](const Json& j) {  // seconds, up to a minute
+        return j.is_number() && j.get<double>() >= 0 && j.get<double>() <= 60;
+    };
     for (std::string error :
          {field("signInSucceeds", out.signInSucceeds, isBool), field("playerName", out.playerName, isText),
           field("playerIsUnderage", out.playerIsUnderage, isBool),
@@ -150,7 +144,7 @@ std::string LocalGameService::Settings::Load(const fs::path& file, Settings& out
 std::string LocalGameService::Catalogue::Load(const fs::path& leaderboardsFile,
                                               const fs::path& achievementsFile, Catalogue& out) {
     Json boards;
-    if (std::string error = ReadJson(leaderboardsFile, boards); !error.empty()) return error;
+    if (std::string error = ReadJsonObjectOrError(leaderboardsFile, boards); !error.empty()) return error;
     const auto list = boards.find("leaderboards");
     if (list == boards.end() || !list->is_array())
         return fmt::format("{}: expected a \"leaderboards\" array", leaderboardsFile.string());
@@ -179,7 +173,8 @@ std::string LocalGameService::Catalogue::Load(const fs::path& leaderboardsFile,
     }
 
     Json achievements;
-    if (std::string error = ReadJson(achievementsFile, achievements); !error.empty()) return error;
+    if (std::string error = ReadJsonObjectOrError(achievementsFile, achievements); !error.empty())
+        return error;
     const auto alist = achievements.find("achievements");
     if (alist == achievements.end() || !alist->is_array())
         return fmt::format("{}: expected an \"achievements\" array", achievementsFile.string());
@@ -336,6 +331,14 @@ struct LocalGameService::Db {
 
 // ---------------------------------------------------------------- the service
 
+namespace {
+LocalGameService* g_instance = nullptr;  // made by the first Instance()
+}
+
+void LocalGameService::CloseInstance() {
+    if (g_instance) g_instance->Close();
+}
+
 LocalGameService& LocalGameService::Instance() {
     static LocalGameService* service = [] {
         auto* s = new LocalGameService();  // lives for the run
@@ -350,6 +353,7 @@ LocalGameService& LocalGameService::Instance() {
             !error.empty())
             Log::Error("the local game service catalogue is incomplete: {}", error);
         s->SetCatalogue(std::move(catalogue));
+        g_instance = s;
         return s;
     }();
     return *service;

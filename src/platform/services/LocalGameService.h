@@ -73,6 +73,9 @@ public:
 
     // The process's local game service: settings and catalogue from the content folder on first use.
     static LocalGameService& Instance();
+    // Closes the process's service's file, if the service was ever used: at the end of the run, so that
+    // the file is left whole and its -wal and -shm companions go. A later use opens it again.
+    static void CloseInstance();
 
     LocalGameService();
     ~LocalGameService() override;

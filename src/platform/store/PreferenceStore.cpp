@@ -13,10 +13,12 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/store/MoveAside.h"
 
@@ -93,6 +95,8 @@ struct Store {
 std::optional<Store> g_store;
 int g_batchDepth = 0;
 bool g_warnedUnopened = false;
+std::uint64_t g_commits = 0;
+fs::path g_setAside;  // where the last Open moved an unreadable file
 
 Store& Current() {
     if (!g_store) {
@@ -132,23 +136,13 @@ void BindRow(sqlite3_stmt* stmt, int row, const std::string& key, const Value& v
     }
 }
 
-// Writes every pending change in one transaction. On failure the changes stay pending (and in memory)
-// for the next commit; the first failure of a run of failures is logged.
-bool Commit(Store& s) {
-    if (!s.db) {
-        s.pending.clear();
-        s.pendingDeleteAll = false;
-        return true;
-    }
-    if (s.pending.empty() && !s.pendingDeleteAll) return true;
-    if (s.pending.size() > 1) {
-        std::sort(s.pending.begin(), s.pending.end());
-        s.pending.erase(std::unique(s.pending.begin(), s.pending.end()), s.pending.end());
-    }
-
-    std::string failure;
+// One attempt to write every pending change in one transaction. Returns SQLITE_OK, or the failing
+// result code with `failure` set; a failed attempt is rolled back and leaves the changes pending.
+int TryCommit(Store& s, std::string& failure) {
+    int failed = SQLITE_OK;
     auto check = [&](int rc) {
         if (rc == SQLITE_DONE || rc == SQLITE_OK) return true;
+        failed = rc;
         failure = SqliteError(s.db, rc);
         return false;
     };
@@ -179,9 +173,39 @@ bool Commit(Store& s) {
         }
         if (ok) check(Run(s.commit));
     }
+    if (failed != SQLITE_OK && !sqlite3_get_autocommit(s.db)) Run(s.rollback);
+    return failed;
+}
 
-    if (!failure.empty()) {
-        if (!sqlite3_get_autocommit(s.db)) Run(s.rollback);
+// Copies the write-ahead log into the file and empties it.
+void CheckpointAndTruncate(Store& s) {
+    sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+// Writes every pending change in one transaction. A disk that is full gets a second try after the log
+// is emptied. On failure the changes stay pending (and in memory) for the next commit; the first
+// failure of a run of failures is logged.
+bool Commit(Store& s) {
+    if (s.pending.empty() && !s.pendingDeleteAll) return true;
+    ++g_commits;
+    if (!s.db) {
+        s.pending.clear();
+        s.pendingDeleteAll = false;
+        return true;
+    }
+    if (s.pending.size() > 1) {
+        std::sort(s.pending.begin(), s.pending.end());
+        s.pending.erase(std::unique(s.pending.begin(), s.pending.end()), s.pending.end());
+    }
+
+    std::string failure;
+    int rc = TryCommit(s, failure);
+    if ((rc & 0xff) == SQLITE_FULL) {
+        CheckpointAndTruncate(s);
+        failure.clear();
+        rc = TryCommit(s, failure);
+    }
+    if (rc != SQLITE_OK) {
         if (!s.failing) {
             Log::Error(
                 "cannot write the preference store {}: {}; the values are kept and written again with the "
@@ -191,6 +215,8 @@ bool Commit(Store& s) {
         }
         return false;
     }
+    // A burst of rows leaves a long log behind: fold it into the file now.
+    if (s.rows.size() >= kMaxRowsPerStatement) CheckpointAndTruncate(s);
     s.pending.clear();
     s.pendingDeleteAll = false;
     if (s.failing) {
@@ -200,10 +226,24 @@ bool Commit(Store& s) {
     return true;
 }
 
+// Whether `stored` already is `value`: the same type and the same value (floats bit for bit, so that
+// -0 replaces 0 and a NaN is not written twice).
+template <class T>
+bool Holds(const Value& stored, const T& value) {
+    if constexpr (std::is_same_v<std::decay_t<T>, float>) {
+        const float* f = std::get_if<float>(&stored);
+        return f && std::memcmp(f, &value, sizeof value) == 0;
+    } else {
+        const auto* v = std::get_if<std::decay_t<T>>(&stored);
+        return v && *v == value;
+    }
+}
+
 template <class T>
 void Write(std::string_view key, T&& value) {
     Store& s = Current();
     if (auto it = s.values.find(key); it != s.values.end()) {
+        if (Holds(it->second, value)) return;
         it->second = std::forward<T>(value);
     } else {
         s.values.emplace(std::string(key), std::forward<T>(value));
@@ -266,12 +306,23 @@ Opened OpenDatabase(const fs::path& file) {
     if (rc = query("PRAGMA journal_mode=WAL", &mode); rc != SQLITE_DONE) return fail(rc, SqliteError(db, rc));
     if (mode != "wal")
         Log::Warning("the preference store {} runs in journal mode {}, not wal", file.string(), mode);
-    if (rc = query("PRAGMA synchronous=NORMAL", nullptr); rc != SQLITE_DONE)
-        return fail(rc, SqliteError(db, rc));
+    for (const std::string& pragma :
+         {std::string("PRAGMA synchronous=NORMAL"),
+          fmt::format("PRAGMA wal_autocheckpoint={}", PreferenceStore::kWalCheckpointPages),
+          fmt::format("PRAGMA journal_size_limit={}", PreferenceStore::kJournalSizeLimit)}) {
+        if (rc = query(pragma.c_str(), nullptr); rc != SQLITE_DONE && rc != SQLITE_ROW)
+            return fail(rc, SqliteError(db, rc));
+    }
+    // The check is of the pages; a row whose type word breaks the table's CHECK is a row the game does
+    // not understand, skipped below, not a reason to set the whole store aside.
     std::string integrity;
+    if (rc = query("PRAGMA ignore_check_constraints=ON", nullptr); rc != SQLITE_DONE)
+        return fail(rc, SqliteError(db, rc));
     if (rc = query("PRAGMA integrity_check", &integrity); rc != SQLITE_DONE)
         return fail(rc, SqliteError(db, rc));
     if (integrity != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + integrity);
+    if (rc = query("PRAGMA ignore_check_constraints=OFF", nullptr); rc != SQLITE_DONE)
+        return fail(rc, SqliteError(db, rc));
     if (rc = query(kCreateTable, nullptr); rc != SQLITE_DONE) return fail(rc, SqliteError(db, rc));
 
     sqlite3_stmt* select = nullptr;
@@ -280,25 +331,33 @@ Opened OpenDatabase(const fs::path& file) {
         // A table of this name with other columns: not a store of ours.
         return fail(SQLITE_NOTADB, "the prefs table has another layout: " + SqliteError(db, rc));
     }
+    int skipped = 0;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
         const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
         const std::string_view type = typeText ? typeText : "";
-        if (type == "int") {
+        const int kind = sqlite3_column_type(select, 2);
+        if (type == "int" && kind == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(select, 2);
             out.values[std::move(key)] = static_cast<int>(std::clamp<sqlite3_int64>(v, INT_MIN, INT_MAX));
-        } else if (type == "float") {
+        } else if (type == "float" && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)) {
             out.values[std::move(key)] = static_cast<float>(sqlite3_column_double(select, 2));
-        } else if (type == "string") {
+        } else if (type == "string" && kind == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
             out.values[std::move(key)] =
                 std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 2)));
-        } else {
-            Log::Warning("the preference store {} has a key of unknown type {}; it is skipped", file.string(),
-                         type);
+        } else if (++skipped <= 20) {
+            // Left in the file untouched: a later write of the key replaces it.
+            Log::Warning(
+                "the preference store {} has a row the game does not understand (key \"{}\", type "
+                "\"{}\"); it is skipped and left in place",
+                file.string(), key, type);
         }
     }
+    if (skipped > 20)
+        Log::Warning("the preference store {} has {} rows the game does not understand in all", file.string(),
+                     skipped);
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return fail(rc, SqliteError(db, rc));
     out.db = db;
@@ -317,13 +376,15 @@ bool CreateFile(const fs::path& file, std::string* error) {
 }
 
 PreferenceStore::OpenResult Failure(std::string message) {
-    return {PreferenceStore::OpenResult::Status::Failed, std::move(message)};
+    return {PreferenceStore::OpenResult::Status::Failed, std::move(message), {}};
 }
 
 }  // namespace
 
 PreferenceStore::OpenResult PreferenceStore::Open(const std::filesystem::path& folder) {
     Close();
+    g_setAside.clear();
+    if (folder.empty()) return Failure("no data folder is named (the program names it at start-up)");
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
@@ -341,12 +402,12 @@ PreferenceStore::OpenResult PreferenceStore::Open(const std::filesystem::path& f
         const int err = errno;
         ::close(lockFd);
         if (err == EWOULDBLOCK) {
+            const std::string& program = AppInfo::Get().name;
             std::string message = fmt::format(
-                "the data folder {} is in use by another Ridgeline; close that one first, or choose another "
-                "folder "
+                "the data folder {} is in use by another {}; close that one first, or choose another folder "
                 "with --data-dir",
-                folder.string());
-            return {OpenResult::Status::Locked, std::move(message)};
+                folder.string(), program.empty() ? "copy of this program" : program);
+            return {OpenResult::Status::Locked, std::move(message), {}};
         }
         return Failure(fmt::format("cannot lock {}: {}", lockPath.string(), std::strerror(err)));
     }
@@ -372,6 +433,7 @@ PreferenceStore::OpenResult PreferenceStore::Open(const std::filesystem::path& f
             "the preference store {} is not a readable database ({}); moved it aside to {} and started "
             "with an empty store",
             file.string(), opened.problem, aside->string());
+        g_setAside = *aside;
         if (!CreateFile(file, &error))
             return fileFailure(fmt::format("cannot create {}: {}", file.string(), error));
         opened = OpenDatabase(file);
@@ -399,11 +461,12 @@ PreferenceStore::OpenResult PreferenceStore::Open(const std::filesystem::path& f
             return Failure(std::move(message));
         }
     }
-    return {OpenResult::Status::Ok, {}};
+    return {OpenResult::Status::Ok, {}, g_setAside};
 }
 
 void PreferenceStore::OpenInMemory() {
     Close();
+    g_setAside.clear();
     g_store.emplace();
 }
 
@@ -414,6 +477,22 @@ void PreferenceStore::Close() {
                    g_store->file.string(), g_store->pending.size() + (g_store->pendingDeleteAll ? 1 : 0));
     }
     g_store.reset();
+}
+
+std::filesystem::path PreferenceStore::SetAsideFile() {
+    return g_setAside;
+}
+
+bool PreferenceStore::SavesFailing() {
+    return g_store && g_store->failing;
+}
+
+bool PreferenceStore::Flush() {
+    return !g_store || Commit(*g_store);
+}
+
+std::uint64_t PreferenceStore::CommitCount() {
+    return g_commits;
 }
 
 bool PreferenceStore::IsOpen() {

@@ -10,14 +10,21 @@
 //
 // Reads come from an in-memory copy loaded by Open(). Writes are write-through: every set or delete is
 // committed (WAL, synchronous=NORMAL) before it returns, unless a Batch is alive, in which case the
-// outermost Batch commits all of its writes in one transaction when it ends. A write the disk refuses
-// stays in memory, is logged once, and is written again with the next commit.
+// outermost Batch commits all of its writes in one transaction when it ends. A set of the value a key
+// already holds (same type, same value; floats bit for bit) changes nothing and commits nothing.
+//
+// The write-ahead log stays small: it is checkpointed every kWalCheckpointPages pages and after a commit
+// of many rows, and cut back to kJournalSizeLimit bytes. A commit the disk refuses as full is tried once
+// more after a checkpoint that empties the log. A write the disk still refuses stays in memory, is logged
+// once, and is written again with the next commit or Flush(); SavesFailing() tells the game so that it
+// can tell the player.
 //
 // One process at a time: Open() holds an exclusive lock on prefs.lock in the folder for as long as the
 // store is open, and a second process is refused (Status::Locked). The open store also keeps the SQLite
 // file locked, so other programs can read it only once the store is closed.
 //
 // Main thread only. Used before any Open(), the store works in memory only (a warning is logged once).
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,6 +44,8 @@ public:
         };
         Status status = Status::Failed;
         std::string message;
+        // Ok after an unreadable file was moved aside: where it is now (see SetAsideFile).
+        std::filesystem::path setAside;
         bool Ok() const { return status == Status::Ok; }
     };
 
@@ -47,11 +56,16 @@ public:
     static constexpr std::string_view kFileName = "prefs.sqlite3";
     static constexpr std::string_view kLockFileName = "prefs.lock";
 
+    // The write-ahead log's bounds: pages between automatic checkpoints, and the bytes it is cut back to.
+    static constexpr int kWalCheckpointPages = 64;
+    static constexpr long long kJournalSizeLimit = 256 * 1024;
+
     // Opens (creating with mode 0700 when missing) `folder` and the store file in it (created 0600).
     // Closes a store already open first. A file that is not a readable database, or fails its integrity
     // check, is moved aside to prefs.sqlite3.corrupt-<UTC time> (never deleted; an error names both
-    // paths) and the store starts empty. A result other than Ok is not logged: its message is for the
-    // caller to show.
+    // paths) and the store starts empty. Rows the game does not understand (an unknown type word, or a
+    // value of another kind than its type word) in a file that is otherwise sound are logged, skipped
+    // and left in the file. A result other than Ok is not logged: its message is for the caller to show.
     static OpenResult Open(const std::filesystem::path& folder);
     // A store that lives in memory only and starts empty (tests). Closes a store already open first.
     static void OpenInMemory();
@@ -60,6 +74,17 @@ public:
     static bool IsOpen();
     // The open store file; empty when closed or in memory.
     static std::filesystem::path FilePath();
+    // Where the last Open() moved an unreadable store file; empty when it moved none (or the store was last
+    // opened in memory). Kept after Close().
+    static std::filesystem::path SetAsideFile();
+
+    // Whether changes wait in memory because the disk refused them (the last commit failed).
+    static bool SavesFailing();
+    // Commits the changes that wait, if any; returns whether nothing waits any more.
+    static bool Flush();
+    // Transactions with changes committed since the program started (in memory: those that would have
+    // been). Tests count writes with it.
+    static std::uint64_t CommitCount();
 
     // Typed reads. A missing key, or a key holding another type, gives `defaultValue`.
     static int GetInt(std::string_view key, int defaultValue = 0);

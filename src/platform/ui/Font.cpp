@@ -3,8 +3,11 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <span>
+#include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/device/AssetCache.h"
 
 // The one translation unit with stb_truetype (and its rectangle packer), kept private to it.
 #define STBRP_STATIC
@@ -116,6 +119,78 @@ public:
     }
 };
 
+// ---- kept between runs: a baked font is read back while its file and this build stay the same
+
+namespace {
+constexpr std::string_view kKeptAs = "font atlas a8 1";
+constexpr int kLargestAtlas = 4096;
+
+// Names the font file as it is now: another file (or the same one changed) bakes again.
+std::string FileKey(const std::filesystem::path& file, float size) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    const auto time = std::filesystem::last_write_time(file, ec);
+    return std::string(kKeptAs) + " " + file.string() + " " + std::to_string(bytes) + " " +
+           std::to_string(time.time_since_epoch().count()) + " " + std::to_string(size);
+}
+
+std::string EntryName(const std::filesystem::path& file) {
+    return "font-" + file.stem().string();
+}
+}  // namespace
+
+class FontKeeper {
+public:
+    static std::shared_ptr<Font> Read(const std::filesystem::path& file, float size) {
+        const auto bytes = AssetCache::Read(EntryName(file), FileKey(file, size));
+        if (!bytes) return nullptr;
+        CacheReader r(*bytes);
+        auto font = std::make_shared<Font>();
+        std::int32_t w = 0, h = 0;
+        std::vector<std::uint8_t> alpha;
+        std::vector<Glyph> glyphs;
+        if (!r.GetString(font->name_) || !r.Get(font->bakeSize_) || !r.Get(font->ascent_) ||
+            !r.Get(font->descent_) || !r.Get(font->lineGap_) || !r.Get(font->whiteUv_) || !r.Get(w) ||
+            !r.Get(h) || w <= 0 || h <= 0 || w > kLargestAtlas || h > kLargestAtlas ||
+            !r.GetArray(alpha, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h)) ||
+            alpha.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) ||
+            !r.GetArray(glyphs, 1u << 16) || !r.done())
+            return nullptr;
+        auto tex = std::make_shared<Texture>();
+        tex->name = font->name_ + " atlas";
+        tex->width = w;
+        tex->height = h;
+        tex->rgba.assign(alpha.size() * 4, 255);
+        for (std::size_t i = 0; i < alpha.size(); ++i) tex->rgba[i * 4 + 3] = alpha[i];
+        font->texture_ = tex;
+        for (const Glyph& g : glyphs) font->glyphs_.emplace(g.codepoint, g);
+        return font;
+    }
+
+    static void Write(const std::filesystem::path& file, float size, const Font& font) {
+        if (!AssetCache::folder() || !font.texture_) return;
+        const Texture& t = *font.texture_;
+        std::vector<std::uint8_t> alpha(static_cast<std::size_t>(t.width) *
+                                        static_cast<std::size_t>(t.height));
+        for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = t.rgba[i * 4 + 3];
+        std::vector<Glyph> glyphs;
+        glyphs.reserve(font.glyphs_.size());
+        for (const auto& [cp, g] : font.glyphs_) glyphs.push_back(g);
+        CacheWriter w;
+        w.PutString(font.name_);
+        w.Put(font.bakeSize_);
+        w.Put(font.ascent_);
+        w.Put(font.descent_);
+        w.Put(font.lineGap_);
+        w.Put(font.whiteUv_);
+        w.Put(static_cast<std::int32_t>(t.width));
+        w.Put(static_cast<std::int32_t>(t.height));
+        w.PutArray(std::span<const std::uint8_t>(alpha));
+        w.PutArray(std::span<const Glyph>(glyphs));
+        AssetCache::Write(EntryName(file), FileKey(file, size), w.bytes());
+    }
+};
+
 std::shared_ptr<const Font> Font::Load(const std::filesystem::path& file, float bakePixelSize) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -135,8 +210,14 @@ std::shared_ptr<const Font> Font::Default(bool bold) {
     static std::once_flag once[2];
     const int i = bold ? 1 : 0;
     std::call_once(once[i], [&] {
-        fonts[i] = Load(bold ? kBoldPath : kRegularPath);
-        if (!fonts[i]) fonts[i] = std::make_shared<Font>();  // empty: metrics only
+        const std::filesystem::path file = bold ? kBoldPath : kRegularPath;
+        fonts[i] = FontKeeper::Read(file, kDefaultBakeSize);
+        if (fonts[i]) return;
+        fonts[i] = Load(file);
+        if (fonts[i])
+            FontKeeper::Write(file, kDefaultBakeSize, *fonts[i]);
+        else
+            fonts[i] = std::make_shared<Font>();  // empty: metrics only
     });
     return fonts[i];
 }

@@ -32,8 +32,10 @@ public:
     // Reads and bakes a .ttf file; nullptr (and a logged error) when it cannot.
     static std::shared_ptr<const Font> Load(const std::filesystem::path& file,
                                             float bakePixelSize = kDefaultBakeSize);
-    // DejaVu Sans or DejaVu Sans Bold, baked on first use and kept for the run. When the file is
-    // missing, an empty font (no glyphs, metrics of a 48 px font) so that layout still works.
+    // DejaVu Sans or DejaVu Sans Bold, baked on first use and kept for the run (and in the asset
+    // cache, platform/device/AssetCache.h, from where a later run reads it while the font file and the
+    // build stay the same). When the file is missing, an empty font (no glyphs, metrics of a 48 px
+    // font) so that layout still works.
     static std::shared_ptr<const Font> Default(bool bold = false);
 
     const std::string& name() const { return name_; }
@@ -55,6 +57,7 @@ public:
 
 private:
     friend class FontBaker;
+    friend class FontKeeper;
     std::string name_;
     float bakeSize_ = kDefaultBakeSize;
     float ascent_ = kDefaultBakeSize * 0.76f;

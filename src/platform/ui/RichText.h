@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Utf8.h"  // DecodeUtf8, for the labels
+
 namespace rl {
 
 struct TextRun {
@@ -26,7 +28,5 @@ std::vector<TextRun> ParseRichText(std::string_view utf8, bool rich = true);
 std::optional<glm::vec4> ParseRichTextColor(std::string_view value);
 // The text without its tags (what a plain label would show).
 std::string StripRichText(std::string_view utf8);
-
-std::u32string DecodeUtf8(std::string_view utf8);
 
 }  // namespace rl

@@ -35,9 +35,14 @@ public:
     virtual void OnLayout() {}
 
     bool WantsPress() const override { return true; }
-    void OnPointerDown(const PointerEvent&) override { ++pressCount_; }
+    // The pressed tint comes and goes with the touch, before the next layout.
+    void OnPointerDown(const PointerEvent&) override {
+        ++pressCount_;
+        UpdateTint();
+    }
     void OnPointerUp(const PointerEvent&) override {
         if (pressCount_ > 0) --pressCount_;
+        UpdateTint();
     }
     void OnDisable() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichText.h"
@@ -9,6 +10,7 @@
 namespace rl {
 namespace {
 
+// One character of the text with its style.
 struct Char {
     char32_t cp;
     float size;
@@ -19,39 +21,24 @@ struct Char {
     std::optional<glm::vec4> color;
 };
 
+// A line of the text: the characters [begin, end).
+struct Span {
+    std::size_t begin, end;
+};
+
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
-}  // namespace
-
-TextLabel::Key TextLabel::CurrentKey(const UiRect& rect) const {
-    Key k;
-    k.text = text;
-    k.fontSize = fontSize;
-    k.bold = bold;
-    k.alignment = alignment;
-    k.richText = richText;
-    k.h = horizontalOverflow;
-    k.v = verticalOverflow;
-    k.lineSpacing = lineSpacing;
-    k.font = font.get();
-    k.boldFont = boldFont.get();
-    k.rect = rect;
-    return k;
-}
-
-TextLayout TextLabel::Layout(const UiRect& rect, bool wrap, bool truncate) const {
-    const FontPtr regular = font ? font : Font::Default(false);
-    const FontPtr heavy = boldFont ? boldFont : (font ? font : Font::Default(true));
-    const float limit = wrap ? rect.width : std::numeric_limits<float>::infinity();
-
-    // The characters with their style.
+// The characters of the runs with their style: the run's size and weight, else the label's. Carriage
+// returns go; a tab is as wide as four spaces; a line break keeps no glyph and no width.
+std::vector<Char> StyledChars(const std::vector<TextRun>& runs, float fontSize, bool bold,
+                              const Font& regular, const Font& heavy) {
     std::vector<Char> chars;
-    for (const TextRun& run : ParseRichText(text, richText)) {
+    for (const TextRun& run : runs) {
         const float size = run.size > 0 ? run.size : fontSize;
         const bool b = bold || run.bold;
-        const Font* f = b ? heavy.get() : regular.get();
+        const Font* f = b ? &heavy : &regular;
         const float scale = size / f->bakeSize();
         for (char32_t cp : run.text) {
             if (cp == U'\r') continue;
@@ -63,12 +50,13 @@ TextLayout TextLabel::Layout(const UiRect& rect, bool wrap, bool truncate) const
             chars.push_back(c);
         }
     }
+    return chars;
+}
 
-    // Lines: [begin, end) of chars, breaking at newlines and, when wrapping, at the last space that
-    // fits (a word longer than the line breaks where it overflows).
-    struct Span {
-        std::size_t begin, end;
-    };
+// The lines, breaking at line breaks and, where a line would be wider than `limit`, at its last space
+// that fits (a word longer than the line breaks where it overflows). Spaces may hang past the edge;
+// those at the start of a wrapped line are dropped.
+std::vector<Span> BreakLines(const std::vector<Char>& chars, float limit, bool wrap) {
     std::vector<Span> spans;
     std::size_t begin = 0;
     while (begin <= chars.size()) {
@@ -85,7 +73,7 @@ TextLayout TextLabel::Layout(const UiRect& rect, bool wrap, bool truncate) const
             }
             if (IsSpace(c.cp)) {
                 lastSpace = i;
-                width += c.advance;  // spaces may hang past the edge
+                width += c.advance;
                 continue;
             }
             if (width + c.advance > limit + 1e-3f && i > begin) {
@@ -103,55 +91,56 @@ TextLayout TextLabel::Layout(const UiRect& rect, bool wrap, bool truncate) const
         spans.push_back({begin, end});
         if (next > chars.size()) break;
         begin = next;
-        // Spaces at the start of a wrapped line are dropped.
         if (end != next - 1 || chars[end].cp != U'\n')
             while (begin < chars.size() && IsSpace(chars[begin].cp) && wrap && end != begin) ++begin;
     }
+    return spans;
+}
 
-    TextLayout out;
-    const float baseLine = regular->LineHeight(fontSize) * lineSpacing;
-    float total = 0;
-    for (const Span& s : spans) {
-        TextLayout::Line line;
-        float ascent = 0, height = 0, width = 0, trailing = 0;
-        for (std::size_t i = s.begin; i < s.end; ++i) {
-            const Char& c = chars[i];
-            const float scale = c.size / c.font->bakeSize();
-            ascent = std::max(ascent, c.font->ascent() * scale);
-            height = std::max(height, c.font->LineHeight(c.size) * lineSpacing);
-            width += c.advance;
-            trailing = IsSpace(c.cp) ? trailing + c.advance : 0;
-            line.text.push_back(c.cp);
-        }
-        if (s.begin == s.end) {
-            ascent = regular->ascent() * fontSize / regular->bakeSize();
-            height = baseLine;
-        }
-        line.width = width - trailing;
-        line.height = height;
-        line.baseline = ascent;  // from the line's top for now
-        total += height;
-        out.lines.push_back(std::move(line));
+// A line's text, width (without trailing spaces) and height (its tallest character's line, times the
+// spacing), and for now in `baseline` its ascent below the line's top. An empty line is as tall as a
+// line of the label's own font.
+TextLayout::Line MeasureLine(const std::vector<Char>& chars, const Span& s, const Font& regular,
+                             float fontSize, float lineSpacing) {
+    TextLayout::Line line;
+    float ascent = 0, height = 0, width = 0, trailing = 0;
+    for (std::size_t i = s.begin; i < s.end; ++i) {
+        const Char& c = chars[i];
+        const float scale = c.size / c.font->bakeSize();
+        ascent = std::max(ascent, c.font->ascent() * scale);
+        height = std::max(height, c.font->LineHeight(c.size) * lineSpacing);
+        width += c.advance;
+        trailing = IsSpace(c.cp) ? trailing + c.advance : 0;
+        line.text.push_back(c.cp);
     }
-    // Drop the lines after the first that do not fit the height.
-    std::size_t shown = out.lines.size();
-    if (truncate) {
-        float h = 0;
-        for (std::size_t i = 0; i < out.lines.size(); ++i) {
-            h += out.lines[i].height;
-            if (i > 0 && h > rect.height + 1e-3f) {
-                shown = i;
-                break;
-            }
-        }
-        out.lines.resize(shown);
-        total = 0;
-        for (const auto& l : out.lines) total += l.height;
+    if (s.begin == s.end) {
+        ascent = regular.ascent() * fontSize / regular.bakeSize();
+        height = regular.LineHeight(fontSize) * lineSpacing;
     }
-    for (const auto& l : out.lines) out.size.x = std::max(out.size.x, l.width);
-    out.size.y = total;
+    line.width = width - trailing;
+    line.height = height;
+    line.baseline = ascent;
+    return line;
+}
 
+// Drops the lines after the first that do not fit `height`.
+void DropLinesBelow(std::vector<TextLayout::Line>& lines, float height) {
+    float h = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        h += lines[i].height;
+        if (i > 0 && h > height + 1e-3f) {
+            lines.resize(i);
+            return;
+        }
+    }
+}
+
+// Places the measured lines in `rect` at the alignment: each line's baseline, and a quad for every
+// character that shows a glyph.
+void PlaceLines(TextLayout& out, const std::vector<Char>& chars, const std::vector<Span>& spans,
+                const UiRect& rect, TextAnchor alignment) {
     const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    const float total = out.size.y;
     float top = row == 0 ? rect.yMax() : row == 1 ? rect.center().y + total * 0.5f : rect.y + total;
     for (std::size_t li = 0; li < out.lines.size(); ++li) {
         TextLayout::Line& line = out.lines[li];
@@ -179,12 +168,54 @@ TextLayout TextLabel::Layout(const UiRect& rect, bool wrap, bool truncate) const
         }
         top -= line.height;
     }
+}
+
+}  // namespace
+
+TextLabel::Key TextLabel::CurrentKey(const UiRect& rect) const {
+    Key k;
+    k.text = text;
+    k.fontSize = fontSize;
+    k.bold = bold;
+    k.alignment = alignment;
+    k.richText = richText;
+    k.h = horizontalOverflow;
+    k.v = verticalOverflow;
+    k.lineSpacing = lineSpacing;
+    k.font = font.get();
+    k.boldFont = boldFont.get();
+    k.rect = rect;
+    return k;
+}
+
+FontPtr TextLabel::RegularFont() const {
+    return font ? font : Font::Default(false);
+}
+
+FontPtr TextLabel::BoldFont() const {
+    return boldFont ? boldFont : (font ? font : Font::Default(true));
+}
+
+TextLayout TextLabel::Layout(const UiRect& rect, bool wrap, bool truncate) const {
+    const FontPtr regular = RegularFont();
+    const FontPtr heavy = BoldFont();
+    const std::vector<Char> chars =
+        StyledChars(ParseRichText(text, richText), fontSize, bold, *regular, *heavy);
+    const std::vector<Span> spans =
+        BreakLines(chars, wrap ? rect.width : std::numeric_limits<float>::infinity(), wrap);
+
+    TextLayout out;
+    for (const Span& s : spans) out.lines.push_back(MeasureLine(chars, s, *regular, fontSize, lineSpacing));
+    if (truncate) DropLinesBelow(out.lines, rect.height);
+    for (const auto& l : out.lines) {
+        out.size.x = std::max(out.size.x, l.width);
+        out.size.y += l.height;
+    }
+    PlaceLines(out, chars, spans, rect, alignment);
     return out;
 }
 
-const TextLayout& TextLabel::layout() const {
-    const RectTransform* rt = rectTransform();
-    const UiRect rect = rt ? rt->rect() : UiRect{};
+const TextLayout& TextLabel::CachedLayout(const UiRect& rect) const {
     const Key k = CurrentKey(rect);
     if (!hasCache_ || !(k == cachedKey_)) {
         cached_ = Layout(rect, horizontalOverflow == HorizontalWrapMode::Wrap,
@@ -193,6 +224,11 @@ const TextLayout& TextLabel::layout() const {
         hasCache_ = true;
     }
     return cached_;
+}
+
+const TextLayout& TextLabel::layout() const {
+    const RectTransform* rt = rectTransform();
+    return CachedLayout(rt ? rt->rect() : UiRect{});
 }
 
 float TextLabel::preferredWidth() const {
@@ -210,21 +246,15 @@ std::string TextLabel::plainText() const {
 }
 
 void TextLabel::Populate(UiMesh& mesh, const UiRect& rect, const glm::vec4& modulate) const {
-    const Key k = CurrentKey(rect);
-    if (!hasCache_ || !(k == cachedKey_)) {
-        cached_ = Layout(rect, horizontalOverflow == HorizontalWrapMode::Wrap,
-                         verticalOverflow == VerticalWrapMode::Truncate);
-        cachedKey_ = k;
-        hasCache_ = true;
-    }
-    const FontPtr regular = font ? font : Font::Default(false);
-    const FontPtr heavy = boldFont ? boldFont : (font ? font : Font::Default(true));
+    const TextLayout& laidOut = CachedLayout(rect);
+    const FontPtr regular = RegularFont();
+    const FontPtr heavy = BoldFont();
     const glm::vec4 label = color * modulate;
     // Regular glyphs, then bold ones: each weight has its own atlas.
     for (const bool weight : {false, true}) {
         const Font& f = weight ? *heavy : *regular;
         mesh.SetTexture(f.texture(), f.whiteUv());
-        for (const auto& q : cached_.quads) {
+        for (const auto& q : laidOut.quads) {
             if (q.bold != weight) continue;
             const glm::vec4 c =
                 q.fromLabelColor ? label

@@ -90,6 +90,10 @@ private:
         bool operator==(const Key&) const = default;
     };
     Key CurrentKey(const UiRect& rect) const;
+    // The layout in `rect` for the label's own settings, made again when they or the rectangle changed.
+    const TextLayout& CachedLayout(const UiRect& rect) const;
+    FontPtr RegularFont() const;
+    FontPtr BoldFont() const;  // for bold runs
     mutable Key cachedKey_;
     mutable TextLayout cached_;
     mutable bool hasCache_ = false;

@@ -16,7 +16,7 @@
 
 namespace rl {
 
-UiSystem::UiSystem(World&) {}
+UiSystem::UiSystem(World& world) : world_(world) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Get() {
@@ -65,6 +65,7 @@ struct UiSystem::Inherit {
 void UiSystem::Layout() {
     nodes_.clear();
     stale_ = false;
+    drawnLayout_.reset();
     for (Canvas* c : canvases()) LayoutCanvas(*c);
 }
 
@@ -277,15 +278,19 @@ void UiSystem::RouteTouches(const std::vector<Touch>& touches) {
 }
 
 void UiSystem::OnInput() {
-    Layout();
+    // The layout of the frame just drawn is what the player touched, while it still holds.
+    if (!drawnLayout_ || *drawnLayout_ != world_.structureVersion()) Layout();
+    drawnLayout_.reset();
     RouteTouches(Input::Touches());
 }
 
 // ---------------------------------------------------------------- drawing
 
 void UiSystem::OnRender() {
+    if (!drawn) return;
     Layout();
     BuildDrawList();
+    drawnLayout_ = world_.structureVersion();
 }
 
 void UiSystem::BuildDrawList() {

@@ -1,7 +1,13 @@
 #pragma once
 // The interface system: lays out every enabled root canvas, routes this frame's touches to widgets in
-// the input step (step 1, after Input::BeginFrame) and builds the frame's draw list in the render step
-// (step 7). It is made by the first Canvas that is enabled; game code reaches it with UiSystem::Get().
+// the input step (step 1, after Input::BeginFrame) and, when a backend draws the interface, lays it
+// out again after the frame's updates and builds the frame's draw list in the render step (step 7).
+// It is made by the first Canvas that is enabled; game code reaches it with UiSystem::Get().
+//
+// Once a frame: where the interface is drawn, the input step routes touches against the layout the
+// last frame was drawn with, unless objects have come, gone, or been activated, deactivated, enabled
+// or disabled since (World::structureVersion()); where nothing draws it (headless), the input step
+// lays it out and the render step does nothing.
 //
 // Touch routing: a touch that begins goes to the topmost graphic under it that takes touches (drawn
 // last: the last canvas in sort order, the last child), and from there to the nearest control at or
@@ -9,6 +15,7 @@
 // Graphics clipped away by a RectMask take no touches outside the mask.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,11 +44,13 @@ public:
 
     // Movement in screen pixels before a touch counts as a drag.
     float dragThreshold = 10;
+    // A backend draws the interface (the window sets it): the render step builds the draw list.
+    bool drawn = false;
 
     void OnInput() override;
     void OnRender() override;
 
-    // Lays out every root canvas (also done by OnInput and OnRender).
+    // Lays out every root canvas (done by OnInput and, when drawn, by OnRender).
     void Layout();
     // Routes touches as OnInput does, against the last layout.
     void RouteTouches(const std::vector<Touch>& touches);
@@ -110,7 +119,11 @@ private:
     std::uint64_t registrations_ = 0;
     std::vector<std::pair<std::uint64_t, Canvas*>> order_;
     std::vector<Node> nodes_;
+    World& world_;
     bool stale_ = false;  // a handler ran since the last layout
+    // The World's structure version when the render step last laid out; none: that layout is not to
+    // be kept for the next input step.
+    std::optional<std::uint64_t> drawnLayout_;
     std::vector<Pointer> pointers_;
     UiDrawList drawList_;
     std::vector<glm::vec2> commandWhite_;  // per command: its texture's white point, or negative

@@ -146,6 +146,17 @@ TEST(AnimCurve, EvaluatesKeysAndHoldsOutside) {
     for (const auto& c : cases) EXPECT_NEAR(c.c->Evaluate(c.t), c.v, 1e-5f) << c.t;
     EXPECT_EQ(rl::AnimationCurve().Evaluate(3), 0);
     EXPECT_EQ(lin.endTime(), 3);
+
+    // Any time at all: infinities hold the ends, a time that is not a number (an infinite frame's
+    // remainder) the first value.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const rl::AnimationCurve one = rl::AnimationCurve::Constant(0, 0, 7);
+    for (const rl::AnimationCurve* c : {&lin, &ease, &steps, &one}) {
+        EXPECT_EQ(c->Evaluate(inf), c->keys().back().value);
+        EXPECT_EQ(c->Evaluate(-inf), c->keys().front().value);
+        EXPECT_EQ(c->Evaluate(std::nanf("")), c->keys().front().value);
+        EXPECT_EQ(c->Evaluate(3e38f), c->keys().back().value);
+    }
 }
 
 TEST(AnimClip, DrivesTransformsAndInterfaceProperties) {
@@ -190,4 +201,20 @@ TEST(AnimClip, DrivesTransformsAndInterfaceProperties) {
     EXPECT_EQ(rl::ParseAnimProperty("anchoredPosition.y"), rl::AnimProperty::AnchoredPositionY);
     EXPECT_EQ(rl::AnimPropertyName(rl::AnimProperty::ColorA), "color.a");
     EXPECT_FALSE(rl::ParseAnimProperty("position.w"));
+}
+
+TEST_F(AnimFixture, AnimAHeldLastFrameIsPutBackWhenSomethingElseMovesTheObject) {
+    animator->SetTrigger("OUT");
+    Step(90);  // "Out" holds its last frame, x = -10
+    EXPECT_NEAR(x(), -10, 1e-4f);
+    object->transform().SetLocalPosition({3, 0, 0});  // moved by other code
+    Step();
+    EXPECT_NEAR(x(), -10, 1e-4f) << "the animator's pose wins again";
+    // A parent moved: the local pose stays as the clip has it.
+    rl::SceneObject* parent = world.CreateObject("Parent");
+    object->transform().SetParent(&parent->transform(), false);
+    parent->transform().SetPosition({0, 5, 0});
+    Step();
+    EXPECT_NEAR(x(), -10, 1e-4f);
+    EXPECT_NEAR(object->transform().position().y, 5, 1e-4f);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameScriptCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Culture.h"
@@ -133,7 +134,8 @@ inline void RegisterTestScenes(rl::World& world, std::vector<std::string>* probe
          }});
 }
 
-// A runner on a headless World at the standard frame, output kept.
+// A runner on a headless World at the standard frame, output kept; the game's own commands registered
+// as the game registers them.
 struct RunResult {
     int code = 0;
     std::string out;
@@ -147,14 +149,16 @@ inline rl::ScriptRunnerHooks HeadlessHooks(rl::World& world, std::function<void(
         world.Step(seconds);
     };
     hooks.startGame = std::move(startGame);
+    hooks.commands = rl::GameScriptCommands();
     return hooks;
 }
 
 inline RunResult RunScript(rl::World& world, const std::string& text, rl::ScriptRunnerHooks hooks) {
     std::ostringstream out, err;
+    const std::vector<rl::ScriptCommand> commands = hooks.commands;
     rl::ScriptRunner runner(world, std::move(hooks), out, err);
     RunResult r;
-    r.code = runner.Run(rl::ScriptParser::Parse(text), "test.script");
+    r.code = runner.Run(rl::ScriptParser::Parse(text, commands), "test.script");
     r.out = out.str();
     r.err = err.str();
     return r;

@@ -163,3 +163,29 @@ TEST(AutomationRecorder, ReportsAFileItCannotWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game left alone for longer than one script line may run is written as several lines, so that the
+// recording still reads as a script.
+TEST(AutomationRecorder, ALongIdleStretchIsSplitIntoLinesAScriptAccepts) {
+    const auto file = std::filesystem::path(testing::TempDir()) / "ridgeline-recorded-idle.script";
+    {
+        FreshGame fresh;
+        rl::World world;
+        world.System<rl::FrameClock>();
+        rl::InputRecorder& recorder = world.System<rl::InputRecorder>();
+        ASSERT_EQ(recorder.Start(file.string(), {}), "");
+        world.inputHook = [] { rl::Input::BeginFrame(); };
+        for (std::int64_t i = 0; i < rl::ScriptParser::kMaxFrames + 5; ++i) world.Step(1.0f / 60.0f);
+        recorder.Finish();
+    }
+    const rl::Script script = rl::ScriptParser::Parse(ReadFile(file));
+    ASSERT_TRUE(script.errors.empty()) << script.errors.front().message;
+    std::int64_t frames = 0;
+    for (const rl::Command& c : script.commands)
+        if (c.kind == rl::CommandKind::Frames) frames += c.count;
+    EXPECT_EQ(frames, rl::ScriptParser::kMaxFrames + 5);
+}
+
+}  // namespace

@@ -1,11 +1,15 @@
 // Reading automation scripts: what each line becomes, and the exact message for each bad line.
 #include <gtest/gtest.h>
 
+#include "content/GameScriptCommands.h"
 #include "platform/automation/ScriptParser.h"
 
 namespace {
 using rl::CommandKind;
 using rl::ScriptParser;
+
+// The game's own commands (aim-at), registered as the game registers them.
+const std::vector<rl::ScriptCommand> kGameCommands = rl::GameScriptCommands();
 
 TEST(AutomationParser, ReadsCommandsWithTheirArguments) {
     const rl::Script s = ScriptParser::Parse(
@@ -26,7 +30,8 @@ TEST(AutomationParser, ReadsCommandsWithTheirArguments) {
         "aim-at enemy 0 head\n"
         "touch up 3 10.5 -2\n"
         "key-up f12\n"
-        "expect-text Label \"\"\n");
+        "expect-text Label \"\"\n",
+        kGameCommands);
     ASSERT_TRUE(s.errors.empty()) << s.errors.front().line << ": " << s.errors.front().message;
     ASSERT_EQ(s.commands.size(), 15u);
     const auto& c = s.commands;
@@ -133,14 +138,42 @@ TEST(AutomationParser, ReportsEveryBadLineWithItsMessage) {
         {"dump all", "dump takes 0 arguments (dump), not 1"},
         {"screenshot \"\"", "screenshot: FILE must not be empty"},
         {"quit now", "quit takes 0 arguments (quit), not 1"},
+        // Numbers beyond what their command can mean: every wait has its limit, floats must fit.
+        {"frames 9000000000000000000", "frames: N must be at most 216000, not \"9000000000000000000\""},
+        {"frames 99999999999999999999", "frames: N must be at most 216000, not \"99999999999999999999\""},
+        {"frames 1 1e300", "frames: S must be at most 1 s, not \"1e300\""},
+        {"wait 3601", "wait: S must be at most 3600 s, not \"3601\""},
+        {"wait-scene X 1e12", "wait-scene: S must be at most 3600 s, not \"1e12\""},
+        {"wait-for X 86400", "wait-for: S must be at most 3600 s, not \"86400\""},
+        {"drag 1 1 2147483648", "drag: S must be at most 3600 s, not \"2147483648\""},
+        {"drag 1e300 0 0.5", "drag: DX must lie from -100000 to 100000, not \"1e300\""},
+        {"touch down 0 5 -1e9", "touch: Y must lie from -100000 to 100000, not \"-1e9\""},
+        {"slider Volume 1e39", "slider: V must lie from -1000000000 to 1000000000, not \"1e39\""},
+        {"clock at 1e300", "clock: UNIX must lie from 0 to 32503680000, not \"1e300\""},
+        {"clock at -5", "clock: UNIX must lie from 0 to 32503680000, not \"-5\""},
+        {"clock +1e11", "clock: S must be at most 32503680000 s, not \"+1e11\""},
+        {"screen 20000 720", "screen: W must be at most 16384, not \"20000\""},
+        {"protected set float zivoty1 1e39",
+         "protected: \"1e39\" is beyond what a float holds (about 3.4e38)"},
+        {"pref set float k -1e39", "pref: \"-1e39\" is beyond what a float holds (about 3.4e38)"},
+        {"aim-at enemy 2000000 head", "aim-at: N must be at most 1000000, not \"2000000\""},
     };
     for (const Case& c : cases) {
-        const rl::Script s = ScriptParser::Parse(std::string("frames 1\n") + c.line + "\n");
+        const rl::Script s = ScriptParser::Parse(std::string("frames 1\n") + c.line + "\n", kGameCommands);
         ASSERT_EQ(s.errors.size(), 1u) << c.line;
         EXPECT_EQ(s.errors[0].line, 2) << c.line;
         EXPECT_EQ(s.errors[0].message, c.message) << c.line;
         EXPECT_EQ(s.commands.size(), 1u) << c.line;
     }
+}
+
+TEST(AutomationParser, StoreValuesAreReadWhenTheScriptIs) {
+    const rl::Script s = ScriptParser::Parse(
+        "protected set float zivoty1 3.4e38\npref set int k -2147483648\nprotected set string s \"1e39\"\n");
+    ASSERT_TRUE(s.errors.empty()) << s.errors.front().message;
+    EXPECT_EQ(s.commands[0].number, 3.4e38f);
+    EXPECT_EQ(s.commands[1].count, -2147483648LL);
+    EXPECT_EQ(s.commands[2].value, "1e39");
 }
 
 TEST(AutomationParser, CollectsAllErrorsOfAScript) {
@@ -152,3 +185,30 @@ TEST(AutomationParser, CollectsAllErrorsOfAScript) {
 }
 
 }  // namespace
+
+TEST(AutomationParser, AProgramsCommandsAreReadBesideTheEngines) {
+    std::vector<rl::ScriptCommand> extra(2);
+    extra[0].name = "launch";
+    extra[0].usage = "launch N";
+    extra[0].parse = [](const rl::ScriptLine& p, rl::Command& c) {
+        p.Count(1, 1);
+        c.kind = CommandKind::Program;
+        c.count = p.Whole(0, "N", 1, 9);
+    };
+    extra[1] = extra[0];
+    extra[1].name = "tap";  // never replaces the engine's own
+
+    const rl::Script s = ScriptParser::Parse("launch 3\ntap Fight\nlaunc 2\nlaunch 10\n", extra);
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Program);
+    EXPECT_EQ(s.commands[0].command, &extra[0]);
+    EXPECT_EQ(s.commands[0].count, 3);
+    EXPECT_EQ(s.commands[1].kind, CommandKind::Tap);
+    ASSERT_EQ(s.errors.size(), 2u);
+    EXPECT_EQ(s.errors[0].message, "unknown command \"launc\" (did you mean \"launch\"?)");
+    EXPECT_EQ(s.errors[1].message, "launch: N must be at most 9, not \"10\"");
+
+    const rl::Script alone = ScriptParser::Parse("launch 3\n");
+    ASSERT_EQ(alone.errors.size(), 1u);
+    EXPECT_EQ(alone.errors[0].message, "unknown command \"launch\"");
+}

@@ -15,7 +15,7 @@ protected:
             started = true;
             world.LoadSceneNow("Init");
         });
-        hooks.aimAt = extra.aimAt;
+        if (!extra.commands.empty()) hooks.commands = extra.commands;
         hooks.screenshot = extra.screenshot;
         hooks.protectedStore = extra.protectedStore;
         return rltest::RunScript(world, text, hooks);
@@ -132,6 +132,8 @@ TEST_F(AutomationRunner, ReportsFailuresWithLineAndExitCode) {
          2},
         {"tap Exit\nframes 5", 0, "", 2},  // the game ended during the last command
         {"frames 2\nquit\ntap Nothing", 0, "", 2},
+        {"clock at 32503680000\nclock +10", 2,
+         "test.script:2: clock: +10 would take the clock out of 1970 to 3000\n", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -223,11 +225,11 @@ TEST_F(AutomationRunner, ProtectedStoreAndAimGoThroughTheirHooks) {
     p.getFloat = [&](std::string_view) { return 0.25f; };
     p.getString = [&](std::string_view) { return std::string("two\nlines"); };
     std::vector<std::string> aims;
-    hooks.aimAt = [&](int n, std::string_view zone, std::string& error) {
+    hooks.commands = {rl::AimAtCommand([&](int n, std::string_view zone, std::string& error) {
         aims.push_back(std::to_string(n) + std::string(zone));
         if (n > 2) error = "the mission has 3 enemies";
         return n <= 2;
-    };
+    })};
     const RunResult r =
         Run("protected set int menaGold 40\n"
             "protected set float zivoty1 87.5\n"

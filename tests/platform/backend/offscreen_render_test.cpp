@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "content/ThermalLook.h"
 #include "platform/backend/sdl_gl/GlRenderer.h"
 #include "platform/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/core/World.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rl {
@@ -212,6 +214,54 @@ TEST_F(OffscreenScene, ModelChangesShowOnScreen) {
     EXPECT_FALSE(IsRed(At(frame, ScreenOf({4, 1, 7.7f}))));
 }
 
+// A picture drawn much smaller than it is shows the average of its pixels (its smaller levels are all
+// there), also at sizes that halve unevenly and in the one-channel form of a glyph atlas.
+TEST_F(OffscreenScene, APictureDrawnSmallShowsTheAverageOfItsPixels) {
+    SceneObject* canvas = &world.FindObjectOfType<Canvas>()->gameObject();
+    const auto checker = [](int w, int h, std::uint32_t a, std::uint32_t b) {
+        auto t = Texture::Solid(w, h, a);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x + y) % 2) t->SetPixel(x, y, b);
+        t->Touch();
+        return t;
+    };
+    struct Case {
+        TexturePtr texture;
+        glm::vec2 at;  // canvas units from the bottom-left corner
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {checker(64, 64, 0xFF0000FFu, 0x0000FFFFu), {300, 300}, {128, 0, 128}},    // red and blue
+        {checker(61, 37, 0xFFFFFFFFu, 0x000000FFu), {800, 300}, {128, 128, 128}},  // odd sizes
+        // White with alternate pixels clear, as a glyph atlas is: half-covered white over black.
+        {checker(96, 48, 0xFFFFFFFFu, 0xFFFFFF00u), {1300, 300}, {128, 128, 128}},
+    };
+    auto* backdrop = world.CreateObject("Backdrop", canvas);
+    RectTransform::Of(*backdrop).Stretch();
+    backdrop->AddComponent<Image>()->color = {0, 0, 0, 1};
+    for (const Case& c : cases) {
+        auto* o = world.CreateObject("Small", canvas);
+        RectTransform& rt = RectTransform::Of(*o);
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetAnchoredPosition(c.at);
+        rt.SetSizeDelta({30, 30});  // 10 x 10 pixels of the 640 x 360 window
+        o->AddComponent<Image>()->sprite = Sprite::FromTexture(c.texture);
+    }
+    Render();
+    for (const Case& c : cases) EXPECT_TRUE(Near(At(frame, c.at / 3.0f), c.expected, 24)) << c.at.x;
+}
+
+// From the second frame on, each frame first draws one more use of the warm-up into the corner pixel:
+// the frame then covers it, so nothing of it is ever seen, and after a while it is done.
+TEST_F(OffscreenScene, TheWarmUpLeavesNoMarkAndEnds) {
+    for (int i = 0; i < 20; ++i) {
+        Render();
+        EXPECT_TRUE(Near(At(frame, {0, 0}), At(frame, {2, 2}), 2)) << "frame " << i;
+    }
+    EXPECT_FALSE(backend.renderer().WarmUpNext(640, 360)) << "every use was drawn";
+}
+
 // A body in dark vertex colours, half lost in fog: a plain material shows both, a glow shows its tint.
 TEST_F(OffscreenScene, GlowIgnoresVertexColoursAndFog) {
     RenderSettings::fog = true;
@@ -263,9 +313,9 @@ TEST_F(OffscreenScene, CamerasGradingAndQuality) {
     const glm::vec2 boxPoint = ScreenOf({4, 1, 7});
     const std::vector<glm::vec2> probes{boxPoint, {320, 350}, {320, 10}, {100, 200}};
 
-    // Thermal look: the image effect does on the GPU what its CPU reference says.
+    // The game's thermal look: the image effect does on the GPU what its CPU reference says.
     auto* grading = camera->gameObject().AddComponent<ColorGrading>();
-    grading->SetThermalLook();
+    thermal::SetLook(*grading);
     Render();
     for (const glm::vec2 p : probes) {
         const Rgb before = At(plain, p);

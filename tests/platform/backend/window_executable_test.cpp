@@ -58,8 +58,9 @@ TEST(WindowExecutable, OffscreenScreenshot) {
 
 TEST(WindowExecutable, NoOpenGlExitsWithThree) {
     // SDL's dummy video driver has no OpenGL at all.
-    const Result r = RunGame("SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null",
-                             "--frames 1 --data-dir /tmp/ridgeline-window-test");
+    const std::string dataDir = DataDir("nogl");
+    const Result r = RunGame("SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null", "--frames 1 --data-dir " + dataDir);
+    std::filesystem::remove_all(dataDir);
     EXPECT_EQ(r.code, 3);
     EXPECT_NE(r.err.find("OpenGL"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/AppInfo.h"
 #include "platform/device/DataFolder.h"
 
 namespace {
@@ -24,6 +25,10 @@ struct EnvGuard {
 
 TEST(CoreDataFolder, XdgRulesAndOverride) {
     EnvGuard home("HOME"), xdg("XDG_DATA_HOME");
+    const rl::AppInfo before = rl::AppInfo::Get();
+    rl::AppInfo app;
+    app.dataFolder = "ridgeline";  // the folder's name is the app's
+    rl::AppInfo::Set(app);
     setenv("HOME", "/home/player", 1);
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "/home/player/.local/share/ridgeline"},
@@ -41,4 +46,5 @@ TEST(CoreDataFolder, XdgRulesAndOverride) {
     rl::DataFolder::SetOverride(std::filesystem::path("/tmp/elsewhere"));
     EXPECT_EQ(rl::DataFolder::Path(), "/tmp/elsewhere");
     rl::DataFolder::SetOverride(std::nullopt);
+    rl::AppInfo::Set(before);
 }

@@ -3,7 +3,10 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -18,5 +21,9 @@ TEST(CoreExecutable, ExitCodes) {
     EXPECT_EQ(RunGame("--nonsense"), 2);
     EXPECT_EQ(RunGame("--frames"), 2);
     EXPECT_EQ(RunGame("--help"), 0);
-    EXPECT_EQ(RunGame("--headless --frames 3 --data-dir /tmp/ridgeline-exe-test"), 0);
+    // A folder of this run's own: another run of the suite may hold another folder's lock.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ridgeline-exe-" + std::to_string(getpid()));
+    EXPECT_EQ(RunGame("--headless --frames 3 --data-dir " + dir.string()), 0);
+    std::filesystem::remove_all(dir);
 }

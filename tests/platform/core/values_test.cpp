@@ -49,8 +49,8 @@ TEST(CoreTransform, EulerConventionsAndRange) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},     // positive yaw turns right
-        {{90, 0, 0}, {0, -1, 0}},    // positive pitch turns down
+        {{0, 90, 0}, {1, 0, 0}},   // positive yaw turns right
+        {{90, 0, 0}, {0, -1, 0}},  // positive pitch turns down
         {{0, -90, 0}, {-1, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -82,6 +82,34 @@ TEST(CoreTransform, LookAtAndParentedWorldPlacement) {
     EXPECT_NEAR(c->transform().position().x, 12, 1e-5);
 }
 
+TEST(CoreTransform, OnlyARealChangeRaisesTheChangeStampAndMovesTheChildren) {
+    rl::World w;
+    auto* p = w.CreateObject("p");
+    auto* c = w.CreateObject("c", p);
+    p->transform().SetPosition({1, 2, 3});
+    p->transform().SetEulerAngles({0, 30, 0});
+    const glm::vec3 target{4, 5, 6};
+    const glm::quat turn = rl::Transform::FromEuler({10, 20, 0});
+    c->transform().SetPositionAndRotation(target, turn);
+    const std::uint64_t parentStamp = p->transform().changeStamp(), childStamp = c->transform().changeStamp();
+    // What each setter already holds, as code that pins an object to a place every frame sets it:
+    // nothing changes (physics, which watches the stamps, has nothing to move).
+    p->transform().SetLocalPosition(p->transform().localPosition());
+    p->transform().SetLocalRotation(p->transform().localRotation());
+    p->transform().SetLocalScale(p->transform().localScale());
+    c->transform().SetPosition(target);
+    c->transform().SetRotation(turn);
+    c->transform().SetPositionAndRotation(target, turn);
+    EXPECT_EQ(p->transform().changeStamp(), parentStamp);
+    EXPECT_EQ(c->transform().changeStamp(), childStamp);
+    // A real change raises its own stamp and its children's, and they follow.
+    p->transform().SetPosition({1, 2, 4});
+    EXPECT_GT(p->transform().changeStamp(), parentStamp);
+    EXPECT_GT(c->transform().changeStamp(), childStamp);
+    EXPECT_NEAR(c->transform().position().z, 7, 1e-5);
+    EXPECT_NEAR(glm::length(c->transform().InverseTransformPoint(c->transform().position())), 0, 1e-5);
+}
+
 TEST(CoreCulture, NumbersRoundTripInTheirShortestForm) {
     const std::pair<float, const char*> cases[] = {{87.5f, "87.5"}, {100.0f, "100"}, {-0.25f, "-0.25"},
                                                    {0.1f, "0.1"},   {0.0f, "0"},     {1e20f, "1E+20"}};
@@ -97,8 +125,9 @@ TEST(CoreCulture, DateTimeRoundTripAndTextsThatDoNotParse) {
     const rl::DateTime d{2026, 12, 23, 8, 1, 1};
     EXPECT_EQ(rl::Culture::FormatDateTime(d), "2026-12-23T08:01:01");
     EXPECT_EQ(rl::Culture::ParseDateTime("2026-12-23T08:01:01"), d);
-    for (const char* bad : {"", "garbage", "2026-12-23 08:01:01", "2026-02-30T00:00:00", "2026-12-23T24:00:00",
-                            "2026-1-23T08:01:01", "2026-12-23T08:01:01Z", "+026-12-23T08:01:01"}) {
+    for (const char* bad :
+         {"", "garbage", "2026-12-23 08:01:01", "2026-02-30T00:00:00", "2026-12-23T24:00:00",
+          "2026-1-23T08:01:01", "2026-12-23T08:01:01Z", "+026-12-23T08:01:01"}) {
         EXPECT_FALSE(rl::Culture::ParseDateTime(bad)) << bad;
     }
 }
@@ -112,7 +141,10 @@ TEST(CoreClock, LocalTimeFollowsTzAndTheShift) {
     const std::int64_t t = rl::DateTime{2026, 7, 1, 10, 0, 0}.UtcToUnix();
     EXPECT_EQ(rl::DateTime::LocalFromUnix(t), (rl::DateTime{2026, 7, 1, 12, 0, 0}));
     EXPECT_EQ(rl::DateTime::LocalFromUnix(t).LocalToUnix(), t);
-    if (old) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 
     const std::int64_t now = rl::Clock::UnixNow();

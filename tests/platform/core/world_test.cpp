@@ -9,7 +9,8 @@ using rltest::Recorder;
 
 namespace {
 
-Recorder* Add(rl::World& w, std::vector<std::string>& log, const std::string& id, rl::SceneObject* parent = nullptr) {
+Recorder* Add(rl::World& w, std::vector<std::string>& log, const std::string& id,
+              rl::SceneObject* parent = nullptr) {
     return w.CreateObject(id, parent)->AddComponent<Recorder>(&log, id);
 }
 
@@ -34,11 +35,37 @@ TEST(CoreWorld, LifecycleOrderWithObjectsMadeDuringStartAndUpdate) {
     };
     log.clear();  // a's creation calls already seen
     Frames(w, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:OnStart", "b:OnCreate", "b:OnEnable", "b:OnStart", "a:OnUpdate",
-                                              "c:OnCreate", "c:OnEnable", "b:OnUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnStart", "b:OnCreate", "b:OnEnable", "b:OnStart",
+                                             "a:OnUpdate", "c:OnCreate", "c:OnEnable", "b:OnUpdate"}));
     log.clear();
     Frames(w, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"c:OnStart", "a:OnUpdate", "b:OnUpdate", "c:OnUpdate"}));
+}
+
+namespace {
+// A component with no OnUpdate of its own: the frame leaves it out.
+struct Quiet : rl::Component {};
+}  // namespace
+
+TEST(CoreWorld, UpdatesKeepTheirOrderAmongComponentsWithoutOne) {
+    std::vector<std::string> log;
+    rl::World w;
+    std::vector<rl::SceneObject*> quiet;
+    Add(w, log, "a");
+    for (int i = 0; i < 3; ++i) quiet.push_back(w.CreateObject("q" + std::to_string(i)));
+    for (rl::SceneObject* q : quiet) q->AddComponent<Quiet>();
+    Add(w, log, "b");
+    Frames(w, 1);
+    // Quiet ones go, which moves the others up the frame's list; one more comes after them.
+    w.Destroy(quiet[0]);
+    w.Destroy(quiet[2]);
+    Frames(w, 1);
+    Add(w, log, "c");
+    quiet[1]->AddComponent<Quiet>();
+    Frames(w, 1);
+    log.clear();
+    Frames(w, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnUpdate", "b:OnUpdate", "c:OnUpdate"}));
 }
 
 TEST(CoreWorld, InstantiateRunsCreateAfterTheWholeTreeIsBuilt) {
@@ -56,7 +83,8 @@ TEST(CoreWorld, InstantiateRunsCreateAfterTheWholeTreeIsBuilt) {
                          }};
     rl::SceneObject* o = w.Instantiate(t, {1, 2, 3});
     EXPECT_EQ(childrenSeenAtCreate, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"root:OnCreate", "child:OnCreate", "root:OnEnable", "child:OnEnable"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"root:OnCreate", "child:OnCreate", "root:OnEnable",
+                                             "child:OnEnable"}));
     EXPECT_FLOAT_EQ(o->FindChild("child")->transform().position().y, 2.0f);
 }
 
@@ -116,7 +144,8 @@ TEST(CoreWorld, DeactivationRunsDisableAndActivationRunsCreateOnce) {
     log.clear();
     r->SetEnabled(false);
     Frames(w, 2);
-    EXPECT_EQ(log, (std::vector<std::string>{"r:OnDisable"})) << "a disabled component gets no start or update";
+    EXPECT_EQ(log, (std::vector<std::string>{"r:OnDisable"}))
+        << "a disabled component gets no start or update";
 }
 
 TEST(CoreWorld, FindsActiveObjectsInHierarchyOrder) {

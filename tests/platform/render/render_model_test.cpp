@@ -313,7 +313,7 @@ TEST_F(ParticleFixture, RemovesItsObjectWhenDone) {
     EXPECT_FALSE(obj);
 }
 
-TEST(RenderColorGrading, IdentityGreyAndThermal) {
+TEST(RenderColorGrading, IdentityGreyAndPalette) {
     World world;
     auto* g = world.CreateObject("cam")->AddComponent<ColorGrading>();
     for (const glm::vec3& c : {glm::vec3(0), glm::vec3(1), glm::vec3(0.2f, 0.5f, 0.9f)})
@@ -322,13 +322,36 @@ TEST(RenderColorGrading, IdentityGreyAndThermal) {
     const glm::vec3 grey = g->Apply({1, 0, 0});
     EXPECT_NEAR(grey.x, 0.299f, 1e-5f);
     EXPECT_EQ(grey.x, grey.z);
-    g->SetThermalLook();
-    const glm::vec3 hot = g->Apply({1, 0.97f, 0.9f});      // a glowing enemy
-    const glm::vec3 cool = g->Apply({0.45f, 0.5f, 0.4f});  // daylit grass
-    EXPECT_GT(ColorGrading::Luma(hot), 0.8f);
-    EXPECT_LT(ColorGrading::Luma(cool), 0.25f);
-    EXPECT_GT(cool.z, cool.y) << "the cool end of the palette is blue";
-    EXPECT_EQ(g->palette->width, 256);
+
+    // A palette recolours by brightness: black to the left end, white to the right, grey between.
+    const ColorGrading::PaletteStop stops[] = {{0, {0, 0, 1}}, {0.5f, {1, 0, 0}}, {1, {1, 1, 0}}};
+    g->saturation = 1;
+    g->palette = ColorGrading::PaletteRamp(stops, "ramp");
+    EXPECT_LT(glm::length(g->Apply(glm::vec3(0)) - glm::vec3(0, 0, 1)), 0.01f);
+    EXPECT_LT(glm::length(g->Apply(glm::vec3(1)) - glm::vec3(1, 1, 0)), 0.01f);
+    EXPECT_LT(glm::length(g->Apply(glm::vec3(0.5f)) - glm::vec3(1, 0, 0)), 0.02f);
+    EXPECT_LT(glm::length(g->Apply(glm::vec3(0.25f)) - glm::vec3(0.5f, 0, 0.5f)), 0.02f);
+    g->paletteBlend = 0.5f;
+    EXPECT_LT(glm::length(g->Apply(glm::vec3(0)) - glm::vec3(0, 0, 0.5f)), 0.01f);
+}
+
+TEST(RenderColorGrading, PaletteRampRunsThroughItsStops) {
+    const ColorGrading::PaletteStop stops[] = {{0, {0, 0, 0}}, {0.2f, {1, 0, 0}}, {1, {1, 1, 1}}};
+    const TexturePtr ramp = ColorGrading::PaletteRamp(stops, "ramp");
+    ASSERT_EQ(ramp->width, 256);
+    EXPECT_EQ(ramp->height, 1);
+    EXPECT_EQ(ramp->name, "ramp");
+    EXPECT_TRUE(ramp->filterLinear);
+    EXPECT_EQ(ramp->Pixel(0, 0), 0x000000FFu);
+    EXPECT_EQ(ramp->Pixel(51, 0), 0xFF0000FFu);  // 0.2 of the way
+    EXPECT_EQ(ramp->Pixel(255, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(ramp->Pixel(153, 0) >> 24, 0xFFu);  // past the red stop, red stays full
+    EXPECT_NEAR(static_cast<int>((ramp->Pixel(153, 0) >> 16) & 255), 128, 1);
+    // One stop is one colour all along.
+    const ColorGrading::PaletteStop one[] = {{0, {0, 1, 0}}};
+    const TexturePtr flat = ColorGrading::PaletteRamp(one, "flat");
+    EXPECT_EQ(flat->Pixel(0, 0), 0x00FF00FFu);
+    EXPECT_EQ(flat->Pixel(255, 0), 0x00FF00FFu);
 }
 
 TEST(RenderTexture, PngRoundTripKeepsBottomUpRows) {

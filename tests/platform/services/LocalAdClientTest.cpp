@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AppInfo.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/services/AdStandIn.h"
@@ -192,4 +193,29 @@ TEST_F(LocalAdClientTest, ShowingWhatIsNotReadyClosesOnTheNextFrame) {
     EXPECT_TRUE(events.empty());
     Frames(w, 1);
     EXPECT_EQ(events, Events{"closed rewarded rewardedvideo"});
+}
+
+TEST_F(LocalAdClientTest, TheStandInOpensWithTheProgramsNameInCapitals) {
+    const rl::AppInfo before = rl::AppInfo::Get();
+    Configured();
+    Loaded(rl::AdKind::SkippableVideo, "video");
+    const struct {
+        const char* name;
+        const char* headline;
+    } cases[] = {
+        {"Ridgeline", "RIDGELINE\n\nA stand-in for a skippable video (video)"},
+        {"", "A stand-in for a skippable video (video)"},  // the engine has no name of its own
+    };
+    for (const auto& c : cases) {
+        rl::AppInfo app;
+        app.name = c.name;
+        rl::AppInfo::Set(app);
+        client.ShowSkippableVideo("video");
+        ASSERT_NE(client.standIn(), nullptr);
+        EXPECT_EQ(client.standIn()->headline, c.headline);
+        Frames(w, 1);
+        Close()->Click();
+        Frames(w, 15);
+    }
+    rl::AppInfo::Set(before);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/StoreTestSupport.h"
+#include "support/QuotaDisk.h"
 
 namespace rl {
 namespace {
@@ -244,6 +245,8 @@ TEST_P(PreferenceStoreCorruptTest, UnreadableFileIsMovedAsideAndTheStoreStartsEm
             !entry.path().string().ends_with("-wal"))
             aside = entry.path();
     ASSERT_FALSE(aside.empty()) << "the damaged file is kept";
+    EXPECT_EQ(result.setAside, aside);
+    EXPECT_EQ(PreferenceStore::SetAsideFile(), aside);
     EXPECT_EQ(test::ReadAll(aside), damaged);
     EXPECT_TRUE(log.Contains(File().string()));
     EXPECT_TRUE(log.Contains(aside.string()));
@@ -288,6 +291,143 @@ TEST_F(PreferenceStoreTest, RefusedWritesStayInMemoryAreLoggedOnceAndAreWrittenB
     EXPECT_EQ(PreferenceStore::GetString("big1"), big);
     EXPECT_EQ(PreferenceStore::GetString("big2"), big);
     EXPECT_EQ(PreferenceStore::GetInt("after"), 2);
+}
+
+TEST_F(PreferenceStoreTest, WritingTheStoredValueAgainCommitsNothing) {
+    ASSERT_TRUE(PreferenceStore::Open(folder.Path()).Ok());
+    PreferenceStore::SetInt("i", 5);
+    PreferenceStore::SetFloat("f", 0.0f);
+    PreferenceStore::SetString("s", "text");
+    const std::uint64_t before = PreferenceStore::CommitCount();
+    PreferenceStore::SetInt("i", 5);
+    PreferenceStore::SetFloat("f", 0.0f);
+    PreferenceStore::SetString("s", "text");
+    {
+        PreferenceStore::Batch batch;
+        PreferenceStore::SetInt("i", 5);
+        PreferenceStore::DeleteKey("missing");
+    }
+    EXPECT_EQ(PreferenceStore::CommitCount(), before);
+
+    struct Change {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Change changes[] = {
+        {"another int", [] { PreferenceStore::SetInt("i", 6); }},
+        {"negative zero for zero", [] { PreferenceStore::SetFloat("f", -0.0f); }},
+        {"the same number as another type", [] { PreferenceStore::SetFloat("i", 6.0f); }},
+        {"another text", [] { PreferenceStore::SetString("s", "text "); }},
+    };
+    for (const Change& c : changes) {
+        const std::uint64_t n = PreferenceStore::CommitCount();
+        c.write();
+        EXPECT_EQ(PreferenceStore::CommitCount(), n + 1) << c.what;
+    }
+    Reopen();
+    EXPECT_EQ(PreferenceStore::GetFloat("i"), 6.0f);
+    EXPECT_TRUE(std::signbit(PreferenceStore::GetFloat("f")));
+}
+
+// Many small commits, as a long session makes: the write-ahead log is folded into the file and cut back
+// instead of growing to megabytes.
+TEST_F(PreferenceStoreTest, TheWriteAheadLogStaysSmall) {
+    ASSERT_TRUE(PreferenceStore::Open(folder.Path()).Ok());
+    for (int i = 0; i < 200; ++i)
+        PreferenceStore::SetString("key" + std::to_string(i), std::string(200, 'v'));
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        PreferenceStore::SetInt("key" + std::to_string(i % 200), i);
+        std::error_code ec;
+        largest = std::max(largest, fs::file_size(folder.Path() / "prefs.sqlite3-wal", ec));
+    }
+    EXPECT_LE(largest, static_cast<std::uintmax_t>(PreferenceStore::kJournalSizeLimit + 32 * 4096));
+
+    // A burst (a first launch writes a hundred keys at once) leaves no long log behind it.
+    {
+        PreferenceStore::Batch batch;
+        for (int i = 0; i < 200; ++i)
+            PreferenceStore::SetString("key" + std::to_string(i), std::string(300, 'w'));
+    }
+    EXPECT_EQ(fs::file_size(folder.Path() / "prefs.sqlite3-wal"), 0u);
+    Reopen();
+    EXPECT_EQ(PreferenceStore::GetString("key7"), std::string(300, 'w'));
+}
+
+// A disk without room: the store makes its own by emptying the log and tries once more; when the disk
+// stays full the changes wait in memory, the store says so, and a Flush writes them once there is room.
+TEST_F(PreferenceStoreTest, AFullDiskGetsASecondTryAfterTheLogIsEmptiedAndChangesWaitUntilThereIsRoom) {
+    test::QuotaDisk disk(folder.Path());
+    ASSERT_TRUE(PreferenceStore::Open(folder.Path()).Ok());
+    const std::string big(60000, 'a');
+    PreferenceStore::SetString("big", big);
+    Reopen();  // the value is in the file itself now, the log empty
+    PreferenceStore::SetString("big", std::string(60000, 'b'));  // the same pages again, in the log
+    ASSERT_GT(fs::file_size(folder.Path() / "prefs.sqlite3-wal"), 60000u);
+
+    LogCapture log;
+    disk.LeaveFree(0);
+    PreferenceStore::SetInt("gold", 55);
+    EXPECT_GT(disk.Refusals(), 0) << "the first try met a full disk";
+    EXPECT_FALSE(PreferenceStore::SavesFailing());
+    EXPECT_FALSE(log.Contains("cannot write the preference store")) << "the second try found room";
+
+    // Now the log is nearly empty and there is no room at all.
+    disk.LeaveFree(0);
+    PreferenceStore::SetString("more", big);
+    EXPECT_TRUE(PreferenceStore::SavesFailing());
+    EXPECT_EQ(log.Count("cannot write the preference store"), 1);
+    PreferenceStore::SetInt("gold", 60);
+    EXPECT_EQ(PreferenceStore::GetInt("gold"), 60) << "reads see the values that wait";
+    EXPECT_FALSE(PreferenceStore::Flush());
+
+    disk.Unlimited();
+    EXPECT_TRUE(PreferenceStore::Flush());
+    EXPECT_FALSE(PreferenceStore::SavesFailing());
+    Reopen();
+    EXPECT_EQ(PreferenceStore::GetInt("gold"), 60);
+    EXPECT_EQ(PreferenceStore::GetString("more"), big);
+    EXPECT_EQ(PreferenceStore::GetString("big"), std::string(60000, 'b'));
+}
+
+// A row edited in by hand that the game has no type for: the rest of the store is kept, the row is left
+// where it is, and nothing is set aside.
+TEST_F(PreferenceStoreTest, RowsTheGameDoesNotUnderstandAreSkippedAndLeftInPlace) {
+    ASSERT_TRUE(PreferenceStore::Open(folder.Path()).Ok());
+    PreferenceStore::SetInt("menaGold", 5);
+    PreferenceStore::SetString("freeGold", "");
+    PreferenceStore::Close();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "PRAGMA ignore_check_constraints=ON;"
+            "INSERT INTO prefs VALUES('odd', 'bool', 1);"
+            "INSERT INTO prefs VALUES('wordForNumber', 'int', 'five');"
+            "INSERT INTO prefs VALUES('blob', 'string', x'0102');";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    LogCapture log;
+    const auto result = PreferenceStore::Open(folder.Path());
+    ASSERT_TRUE(result.Ok()) << result.message;
+    EXPECT_TRUE(result.setAside.empty());
+    EXPECT_EQ(PreferenceStore::GetInt("menaGold"), 5);
+    EXPECT_TRUE(PreferenceStore::HasKey("freeGold"));
+    for (const char* key : {"odd", "wordForNumber", "blob"}) {
+        EXPECT_FALSE(PreferenceStore::HasKey(key)) << key;
+        EXPECT_TRUE(log.Contains(std::string("key \"") + key + "\"")) << key;
+    }
+    EXPECT_EQ(log.Lines().front().level, LogLevel::Warning);
+    PreferenceStore::SetInt("wordForNumber", 5);  // a write of the key replaces the row
+    PreferenceStore::Close();
+
+    RawDb raw(File());
+    EXPECT_EQ(raw.Row("odd"), "bool|integer|1");
+    EXPECT_EQ(raw.Row("wordForNumber"), "int|integer|5");
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) << entry.path();
 }
 
 TEST_F(PreferenceStoreTest, SecondProcessIsRefusedWhileTheFirstHoldsTheFolder) {

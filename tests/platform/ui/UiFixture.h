@@ -74,4 +74,14 @@ protected:
     rl::Canvas* canvas = nullptr;
 };
 
+// The same with the interface drawn, as in a window: every frame's render step lays it out again and
+// builds the draw list, and the next input step touches what was drawn.
+class DrawnUiFixture : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        ui().drawn = true;
+    }
+};
+
 }  // namespace rltest

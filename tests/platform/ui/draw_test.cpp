@@ -8,7 +8,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/UiGroup.h"
 
-using rltest::UiFixture;
+using rltest::DrawnUiFixture;
 
 namespace {
 
@@ -29,7 +29,7 @@ float TotalArea(const rl::UiDrawList& dl) {
 
 }  // namespace
 
-TEST_F(UiFixture, UiDrawListIsBackToFrontWithGroupAlphaAndTints) {
+TEST_F(DrawnUiFixture, UiDrawListIsBackToFrontWithGroupAlphaAndTints) {
     rl::RectTransform* back = Element("Back", {0, 0}, {400, 400});
     back->gameObject().AddComponent<rl::Image>()->color = {1, 0, 0, 1};
     auto* group = back->gameObject().AddComponent<rl::UiGroup>();
@@ -57,7 +57,7 @@ TEST_F(UiFixture, UiDrawListIsBackToFrontWithGroupAlphaAndTints) {
     EXPECT_EQ(dl.vertices.size(), 4u);
 }
 
-TEST_F(UiFixture, UiDrawImageFillsTrimOrSweep) {
+TEST_F(DrawnUiFixture, UiDrawImageFillsTrimOrSweep) {
     rl::RectTransform* rt = Element("Fill", {0, 0}, {200, 100});
     auto* img = rt->gameObject().AddComponent<rl::Image>();
     img->type = rl::Image::Type::Filled;
@@ -109,7 +109,7 @@ TEST_F(UiFixture, UiDrawImageFillsTrimOrSweep) {
     EXPECT_EQ(img->fillAmount(), 1);
 }
 
-TEST_F(UiFixture, UiDrawSlicedImageKeepsItsBorder) {
+TEST_F(DrawnUiFixture, UiDrawSlicedImageKeepsItsBorder) {
     auto tex = rl::Texture::Solid(64, 32, 0xffffffff, "frame");
     rl::RectTransform* rt = Element("Frame", {0, 0}, {300, 100});
     auto* img = rt->gameObject().AddComponent<rl::Image>();
@@ -129,7 +129,7 @@ TEST_F(UiFixture, UiDrawSlicedImageKeepsItsBorder) {
     EXPECT_EQ(ui().drawList().vertices.size(), 32u);
 }
 
-TEST_F(UiFixture, UiDrawMaskClipsItsChildren) {
+TEST_F(DrawnUiFixture, UiDrawMaskClipsItsChildren) {
     rl::RectTransform* mask = Element("Mask", {0, 0}, {100, 100});
     mask->gameObject().AddComponent<rl::RectMask>();
     rl::RectTransform* inner = Element("Inner", {0, 0}, {300, 50}, &mask->gameObject());

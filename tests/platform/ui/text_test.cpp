@@ -5,6 +5,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/TextLabel.h"
 
+using rltest::DrawnUiFixture;
 using rltest::UiFixture;
 
 namespace {
@@ -143,7 +144,7 @@ TEST_F(UiFixture, UiTextLabelMeasuresWrapsAndAligns) {
     EXPECT_LT(label->layout().quads.back().min.y, -100 + line);
 }
 
-TEST_F(UiFixture, UiTextLabelDrawsColouredGlyphsFromBothAtlases) {
+TEST_F(DrawnUiFixture, UiTextLabelDrawsColouredGlyphsFromBothAtlases) {
     rl::RectTransform* rt = Element("Label", {0, 0}, {600, 100});
     auto* label = rt->gameObject().AddComponent<rl::TextLabel>();
     label->color = {1, 1, 1, 0.5f};

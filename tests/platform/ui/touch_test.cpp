@@ -9,6 +9,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiGroup.h"
 
+using rltest::DrawnUiFixture;
 using rltest::UiFixture;
 
 // At 1920 x 1080 a canvas unit is a pixel and the canvas centre is (960, 540).
@@ -220,4 +221,43 @@ TEST_F(UiFixture, UiTouchSliderFollowsTheTouchAlongItsArea) {
     slider->interactable = false;
     Tap({left + 380, kCentre.y});
     EXPECT_EQ(slider->value(), 3);
+}
+
+TEST_F(DrawnUiFixture, UiTouchInAWindowFindsWhatIsThereWhenTheHierarchyChangedSinceTheFrameWasDrawn) {
+    int a = 0, b = 0, c = 0;
+    rl::Button* buttonA = MakeButton("A", {-300, 0}, {200, 200}, &a);
+    rl::Button* buttonB = MakeButton("B", {0, 0}, {200, 200}, &b);
+    MakeButton("C", {300, 0}, {200, 200}, &c);
+    Step();
+    EXPECT_FALSE(ui().drawList().indices.empty());
+    Tap(kCentre + glm::vec2(-300, 0));
+    EXPECT_EQ(a, 1);
+
+    // Deactivated after the frame was drawn: the next touch does not find it.
+    buttonA->gameObject().SetActive(false);
+    Tap(kCentre + glm::vec2(-300, 0));
+    EXPECT_EQ(a, 1);
+
+    // Destroyed at the end of a frame, after it was drawn: the next touches look again.
+    world.Destroy(&buttonB->gameObject());
+    Step();
+    Tap(kCentre);
+    Tap(kCentre + glm::vec2(300, 0));
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 1);
+
+    // Made between two frames: touched as soon as it is there.
+    int d = 0;
+    MakeButton("D", {0, 300}, {200, 200}, &d);
+    Tap(kCentre + glm::vec2(0, 300));
+    EXPECT_EQ(d, 1);
+}
+
+TEST_F(UiFixture, UiDrawListIsNotBuiltWhereNothingDrawsTheInterface) {
+    int clicks = 0;
+    MakeButton("Button", {0, 0}, {200, 200}, &clicks);
+    Step();
+    EXPECT_TRUE(ui().drawList().indices.empty());
+    Tap(kCentre);
+    EXPECT_EQ(clicks, 1) << "touches are routed all the same";
 }

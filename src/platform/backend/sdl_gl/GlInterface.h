@@ -22,6 +22,9 @@ public:
     void Draw(const UiDrawList& list, int width, int height, Resources& resources,
               GlRenderer::FrameStats& stats);
 
+    // The warm-up (GlRenderer::WarmUpNext): one triangle over the window's corner pixel with `texture`.
+    void WarmUp(GLuint texture, int width, int height);
+
 private:
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint screen_ = -1, texture_ = -1;

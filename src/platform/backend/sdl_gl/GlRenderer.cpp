@@ -57,6 +57,11 @@ struct GlRenderer::Impl {
     void EnsureResolve();
     void FreeResolve();
     void DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& stats);
+    bool WarmUpNext(int width, int height);
+    int warmUpStep = 0;
+    bool warmingUp = true;
+    GLuint warmUpPicture = 0, warmUpGlyphs = 0, warmUpPalette = 0;
+    void FreeWarmUp();
 };
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -76,6 +81,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
 }
 
 void GlRenderer::Impl::Shutdown() {
+    FreeWarmUp();
     ui.Shutdown();
     scene.Shutdown();
     shadows.Shutdown();
@@ -159,6 +165,69 @@ void GlRenderer::Impl::DrawCamera(RenderSystem& rs, Camera& cam, FrameStats& sta
     scene.Draw(rs, cam, target, vp, shadowed ? &shadows : nullptr, resources, stats);
 }
 
+// The warm-up: every program the renderer has draws one pixel, in each way a frame draws with it, into
+// the image it draws into (the 3D image, the shadow map, the window), before the frame draws over it. A
+// driver that makes a program's code for each use at its first draw (a software rasterizer compiles one
+// for each, tens of milliseconds) makes it here, one use a frame from the second frame on (in the menu,
+// where a few milliseconds more go unnoticed), and not in the middle of a mission, at the first thermal
+// image or at the first guided bullet. Returns false once every use has been drawn.
+bool GlRenderer::Impl::WarmUpNext(int width, int height) {
+    constexpr int kSceneSteps = gl::ScenePass::kWarmUpSteps;
+    constexpr int kSteps = kSceneSteps + 1 + 3;  // the scene, the shadow map, the interface
+    if (warmUpStep >= kSteps) return false;
+    const int step = warmUpStep++;
+    if (!warmUpPicture) {
+        // Pictures of the kinds the frame draws: a tiling surface's with smaller levels, a palette
+        // ramp, one channel (glyphs).
+        const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+        warmUpPicture = MakeTexture(4, 4, pixels.data(), true, true, true);
+        warmUpPalette = MakeTexture(4, 4, pixels.data(), true, false, false);
+        warmUpGlyphs = MakeTexture(4, 4, pixels.data(), true, false, true, GL_R8, true);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glActiveTexture(GL_TEXTURE0);
+    if (step < kSceneSteps) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, sceneW, sceneH);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        shadows.Bind(false);
+        scene.WarmUp(step, resources, warmUpPicture, warmUpPalette);
+    } else if (step == kSceneSteps) {
+        scene.BindWarmUpTriangle();
+        shadows.WarmUp();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        const int use = step - kSceneSteps - 1;
+        ui.WarmUp(use == 0 ? resources.white() : use == 1 ? warmUpPicture : warmUpGlyphs, width, height);
+    }
+    // The pixel as it was before, whatever the frame then draws there.
+    if (step != kSceneSteps) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (warmUpStep < kSteps) return true;
+    FreeWarmUp();
+    return false;
+}
+
+void GlRenderer::Impl::FreeWarmUp() {
+    for (GLuint* t : {&warmUpPicture, &warmUpGlyphs, &warmUpPalette})
+        if (*t) glDeleteTextures(1, t);
+    warmUpPicture = warmUpGlyphs = warmUpPalette = 0;
+}
+
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() = default;
 
@@ -179,6 +248,9 @@ bool GlRenderer::Init(std::string& error) {
 void GlRenderer::Shutdown() {
     impl_->Shutdown();
 }
+bool GlRenderer::WarmUpNext(int width, int height) {
+    return impl_->WarmUpNext(std::max(width, 1), std::max(height, 1));
+}
 
 void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int height) {
     Impl& m = *impl_;
@@ -187,6 +259,8 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     width = std::max(width, 1);
     height = std::max(height, 1);
     m.EnsureScene(width, height);
+    // After the first frame, one use of the warm-up a frame (before this frame draws over its pixel).
+    if (m.resources.frame() > 1 && m.warmingUp) m.warmingUp = m.WarmUpNext(width, height);
 
     RenderSystem* rs = world ? world->FindSystem<RenderSystem>() : nullptr;
     std::vector<Camera*> cams;

@@ -33,6 +33,10 @@ public:
     bool Init(std::string& error);
     // Frees every GL object (the context must still be current).
     void Shutdown();
+    // One more use of the warm-up (Render does one a frame from the second frame on: every program
+    // drawn once in every way a frame uses it, so that a driver that compiles at a program's first
+    // draw does it then rather than in play); false once all are done. For a window of this size.
+    bool WarmUpNext(int width, int height);
 
     // One frame into the default framebuffer of `width` x `height` pixels. `world` and `ui` may be null.
     void Render(World* world, const UiDrawList* ui, int width, int height);

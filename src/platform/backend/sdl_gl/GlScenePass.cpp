@@ -156,16 +156,15 @@ void ScenePass::EvictUnused(const Resources& resources) {
     auto stale = [&](std::int64_t lastUsed) {
         return resources.frame() - lastUsed > Resources::kEvictAfterFrames;
     };
-    for (MeshProgram& p : programs_)
-        if (p.id && stale(p.lastUsed)) {
+    const bool shadowed = QualitySettings::shadowMapSize() > 0;
+    for (int i = 0; i < kVariants; ++i) {
+        MeshProgram& p = programs_[i];
+        const bool ofThisLevel = ((i & 2) != 0) == shadowed;
+        if (p.id && !ofThisLevel && stale(p.lastUsed)) {
             glDeleteProgram(p.id);
             p = {};
         }
-    for (SkyProgram& p : skies_)
-        if (p.id && stale(p.lastUsed)) {
-            glDeleteProgram(p.id);
-            p = {};
-        }
+    }
 }
 
 ScenePass::MeshProgram* ScenePass::ProgramFor(const Variant& v, Resources& resources) {
@@ -373,8 +372,7 @@ void ScenePass::Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj
     });
 }
 
-void ScenePass::DrawSky(Resources& resources) {
-    const bool grade = camera_.grading != nullptr;
+ScenePass::SkyProgram* ScenePass::SkyFor(bool grade, Resources& resources) {
     SkyProgram& p = skies_[grade ? 1 : 0];
     p.lastUsed = resources.frame();
     if (!p.id) {
@@ -384,7 +382,7 @@ void ScenePass::DrawSky(Resources& resources) {
         p.id = Link(kSkyVertex, head + kGradeFunction + kSkyFragment, error);
         if (!p.id) {
             Log::Error("renderer: {}", error);
-            return;
+            return nullptr;
         }
         auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
         p.inverseViewProj = at("uInverseViewProj");
@@ -405,6 +403,13 @@ void ScenePass::DrawSky(Resources& resources) {
         p.cloudOffset = at("uCloudOffset");
         p.grading.Locate(p.id);
     }
+    return &p;
+}
+
+void ScenePass::DrawSky(Resources& resources) {
+    SkyProgram* sky = SkyFor(camera_.grading != nullptr, resources);
+    if (!sky) return;
+    SkyProgram& p = *sky;
     glUseProgram(p.id);
     const glm::mat4 inv = glm::inverse(camera_.viewProj);
     glUniformMatrix4fv(p.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -583,6 +588,87 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void ScenePass::BindWarmUpTriangle() {
+    const Vertex v[3] = {Vertex({-1, -1, 0.5f}, {0, 0, -1}, glm::vec4(1), {0, 0}, 0),
+                         Vertex({-1, 3, 0.5f}, {0, 0, -1}, glm::vec4(1), {0, 2}, 0),
+                         Vertex({3, -1, 0.5f}, {0, 0, -1}, glm::vec4(1), {2, 0}, 0)};
+    const std::uint32_t idx[3] = {0, 1, 2};
+    glBindVertexArray(stream_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+}
+
+void ScenePass::WarmUp(int step, Resources& resources, GLuint picture, GLuint palette) {
+    if (step < 0 || step >= kWarmUpSteps) return;
+    const glm::mat4 identity(1);
+    glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
+    glBindTexture(GL_TEXTURE_2D, palette);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    if (step < 12) {
+        const bool textured = (step & 1) != 0, graded = (step & 2) != 0;
+        const int use = step / 4;
+        Variant v;
+        v.textured = textured;
+        v.shadowed = QualitySettings::shadowMapSize() > 0;
+        MeshProgram* p = ProgramFor(v, resources);
+        if (!p) return;
+        glUseProgram(p->id);
+        p->cameraStamp = 0;  // the next camera sets its own
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(p->bones, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform1i(p->lastBone, 0);
+        glUniform4f(p->uvScaleOffset, 1, 1, 0, 0);
+        glUniform4f(p->tint, 1, 1, 1, 1);
+        glUniform4f(p->fog, 0, 0, 0, 1);
+        const ShaderKind kind = use == 0   ? ShaderKind::Lit
+                                : use == 1 ? ShaderKind::Transparent
+                                           : ShaderKind::Additive;
+        glUniform1i(p->mode, ModeOf(kind));
+        glUniform1i(glGetUniformLocation(p->id, "uGrade"), graded ? 1 : 0);
+        glUniform1i(glGetUniformLocation(p->id, "uGradeUsePalette"), graded ? 1 : 0);
+        glUniform1i(glGetUniformLocation(p->id, "uGradePalette"), kPaletteUnit);
+        if (kind == ShaderKind::Lit) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        } else {
+            glEnable(GL_BLEND);
+            if (kind == ShaderKind::Transparent)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+        }
+        glBindTexture(GL_TEXTURE_2D, textured ? picture : resources.white());
+        BindWarmUpTriangle();
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    } else {
+        const bool graded = step == 13;
+        SkyProgram* p = SkyFor(graded, resources);
+        if (!p) return;
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->inverseViewProj, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform1i(p->clouds, 1);
+        glUniform1i(p->cloudMap, 3);
+        glUniform1i(glGetUniformLocation(p->id, "uGradeUsePalette"), graded ? 1 : 0);
+        glUniform1i(glGetUniformLocation(p->id, "uGradePalette"), kPaletteUnit);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        glActiveTexture(GL_TEXTURE0);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(resources.emptyVao());
+        glDepthRange(1.0, 1.0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthRange(0.0, 1.0);
+        glDepthFunc(GL_LESS);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 }  // namespace rl::gl

@@ -61,8 +61,18 @@ public:
     // map for this camera is ready.
     void Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::ivec4& vp, const ShadowPass* shadows,
               Resources& resources, GlRenderer::FrameStats& stats);
-    // Frees the program variants not drawn with for Resources::kEvictAfterFrames.
+    // Frees the program variants that the quality level does not draw with once unused for
+    // Resources::kEvictAfterFrames (the sky's two stay: thermal vision may come at any time).
     void EvictUnused(const Resources& resources);
+
+    // The warm-up (GlRenderer::WarmUpNext): use `step` of kWarmUpSteps drawn into the bound framebuffer
+    // (its scissor leaves one pixel): each mesh program of the quality level plain and with a picture,
+    // opaque, blended and added, graded and not; then the sky plain and graded. `picture` stands for a
+    // surface's picture, `palette` for a grading's.
+    static constexpr int kWarmUpSteps = 2 * 3 * 2 + 2;
+    void WarmUp(int step, Resources& resources, GLuint picture, GLuint palette);
+    // One triangle over the whole view in the stream's vertex array, which it leaves bound.
+    void BindWarmUpTriangle();
 
 private:
     // What a mesh program is compiled with.
@@ -105,6 +115,7 @@ private:
     void Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj, Resources& resources,
                  GlRenderer::FrameStats& stats);
     void DrawSky(Resources& resources);
+    SkyProgram* SkyFor(bool graded, Resources& resources);
 
     MeshProgram programs_[kVariants];
     bool failed_[kVariants] = {};

@@ -165,17 +165,7 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
     // Slope-scaled: surfaces the light grazes push their depth the furthest back.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    if (!program_) {
-        std::string error;
-        program_ = Link(kDepthVertex, kDepthFragment, error);
-        if (!program_) {
-            Log::Error("renderer: {}", error);
-            return false;
-        }
-        lightViewProjAt_ = glGetUniformLocation(program_, "uLightViewProj");
-        bones_ = glGetUniformLocation(program_, "uBones");
-        lastBone_ = glGetUniformLocation(program_, "uLastBone");
-    }
+    if (!EnsureProgram()) return false;
     glUseProgram(program_);
     glUniformMatrix4fv(lightViewProjAt_, 1, GL_FALSE, glm::value_ptr(view->viewProj));
 
@@ -232,6 +222,53 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
     shadowMatrix_ = bias * view->viewProj;
     normalOffset_ = 1.5f * std::max(view->texel.x, view->texel.y);
     return true;
+}
+
+bool ShadowPass::EnsureProgram() {
+    if (program_) return true;
+    std::string error;
+    program_ = Link(kDepthVertex, kDepthFragment, error);
+    if (!program_) {
+        Log::Error("renderer: {}", error);
+        return false;
+    }
+    lightViewProjAt_ = glGetUniformLocation(program_, "uLightViewProj");
+    bones_ = glGetUniformLocation(program_, "uBones");
+    lastBone_ = glGetUniformLocation(program_, "uLastBone");
+    return true;
+}
+
+void ShadowPass::WarmUp() {
+    if (QualitySettings::shadowMapSize() <= 0 || !EnsureProgram()) return;
+    const GLuint map = MakeShadowTexture({1, 1});
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, 1, 1);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glEnable(GL_CULL_FACE);
+        glUseProgram(program_);
+        const glm::mat4 identity(1);
+        glUniformMatrix4fv(lightViewProjAt_, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(bones_, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform1i(lastBone_, 0);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &map);
 }
 
 void ShadowPass::Bind(bool drawn) const {

@@ -48,12 +48,16 @@ public:
     // Binds the map if `drawn` (the last Draw returned true), else a map that leaves everything lit, to
     // kShadowUnit.
     void Bind(bool drawn) const;
+    // The warm-up (GlRenderer::WarmUpNext): at a quality level with shadows, the depth program draws
+    // the bound vertex array's first triangle once into a map of its own, as Draw would.
+    void WarmUp();
     // Texels across and up: as many as a square map of the quality level's size, shaped like the box
     // they cover (up to 4 : 1), so that a long, narrow view keeps fine texels both ways.
     glm::ivec2 dims() const { return dims_; }
 
 private:
     void Ensure(glm::ivec2 dims);
+    bool EnsureProgram();
 
     GLuint program_ = 0;  // made when first needed
     GLint lightViewProjAt_ = -1, bones_ = -1, lastBone_ = -1;

@@ -11,6 +11,8 @@
 
 #include "platform/backend/openal/OpenAlOutput.h"
 #include "platform/backend/sdl_gl/GlRenderer.h"
+#include "platform/backend/sdl_gl/KeepLibrariesLoaded.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Application.h"
@@ -263,13 +265,14 @@ bool SdlGlBackend::Open(const CommandLine& options, std::string& error) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m.window = SDL_CreateWindow("Ridgeline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    m.window = SDL_CreateWindow(AppInfo::Get().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!m.window) return fail(std::string("SDL window: ") + SDL_GetError());
     m.context = SDL_GL_CreateContext(m.window);
     if (!m.context) return fail(std::string("OpenGL context: ") + SDL_GetError());
     if (SDL_GL_MakeCurrent(m.window, m.context) != 0)
         return fail(std::string("OpenGL context: ") + SDL_GetError());
+    KeepLibrariesLoaded();  // the driver is loaded now
     if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0)
         return fail("OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10) + " found, 3.3 core needed");
@@ -282,12 +285,20 @@ bool SdlGlBackend::Open(const CommandLine& options, std::string& error) {
     m.RefreshSize();
 
     World& world = m.world;
+    world.System<UiSystem>().drawn = true;
     world.inputHook = [] { Input::BeginFrame(); };
     world.renderHook = [this] {
         impl_->Draw();
         impl_->sound.Update(impl_->world);
     };
     Application::SetLinkOpener([](const std::string& url) {
+        // SDL hands the link to xdg-open and cannot tell when it is missing: say so here.
+        if (!Application::ProgramOnPath("xdg-open")) {
+            Log::Warning(
+                "OpenURL: no program opens links on this system (xdg-open is missing); {} is not opened",
+                url);
+            return;
+        }
         if (SDL_OpenURL(url.c_str()) != 0)
             Log::Warning("OpenURL: could not open {}: {}", url, SDL_GetError());
     });
@@ -302,6 +313,7 @@ void SdlGlBackend::Close() {
     if (m.window) {
         m.world.renderHook = nullptr;
         m.world.inputHook = nullptr;
+        if (UiSystem* ui = m.world.FindSystem<UiSystem>()) ui->drawn = false;
         Application::SetLinkOpener({});
         Display::SetSize(m.displayBefore.x, m.displayBefore.y);
     }
