@@ -426,7 +426,9 @@ void ScenePass::DrawSky(Resources& resources) {
     glUniform3fv(p.sunDirection, 1, glm::value_ptr(sun));
     glUniform3fv(p.sunColor, 1, glm::value_ptr(Rgb(RenderSettings::sunColor)));
     glUniform1i(p.sunDisc, RenderSettings::sunDiscVisible ? 1 : 0);
-    const Texture* clouds = RenderSettings::skyClouds.get();
+    // Heat vision sees no clouds: graded by the palette, their white would glow as the hottest thing
+    // in the sky.
+    const Texture* clouds = camera_.grading ? nullptr : RenderSettings::skyClouds.get();
     glUniform1i(p.clouds, clouds ? 1 : 0);
     glUniform1i(p.cloudMap, 3);
     if (clouds) {
@@ -651,7 +653,7 @@ void ScenePass::WarmUp(int step, Resources& resources, GLuint picture, GLuint pa
         if (!p) return;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->inverseViewProj, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform1i(p->clouds, 1);
+        glUniform1i(p->clouds, graded ? 0 : 1);
         glUniform1i(p->cloudMap, 3);
         glUniform1i(glGetUniformLocation(p->id, "uGradeUsePalette"), graded ? 1 : 0);
         glUniform1i(glGetUniformLocation(p->id, "uGradePalette"), kPaletteUnit);
