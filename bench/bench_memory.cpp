@@ -1,14 +1,15 @@
-// Resident memory of the game during a mission (goal: under 150 MB). Runs this build's `ridgeline` on a
-// script that goes from the menu into a mission and plays a few seconds (zoom, fire, thermal vision, a
-// guided shot), printing `memory` as it plays:
-//  - Headless: --headless, no window, no GPU, no sound device;
+// The game's own memory during a mission. Runs this build's `ridgeline` on a script that goes from the
+// menu into a mission and plays a few seconds (zoom, fire, thermal vision, a guided shot), printing
+// `memory` as it plays:
+//  - Headless: --headless, no window, no GPU, no sound device. Goal: at most 50 MB resident.
 //  - Offscreen: a real window on SDL_VIDEODRIVER=offscreen with OpenGL (Mesa), what a player runs, less
-//    the sound device; skipped where no OpenGL 3.3 context can be made.
-// Counters: resident_MB, the most the script's `memory` lines showed in the mission; peak_MB, the
-// process's peak resident set over the whole run (menu included), from wait4; driver_code_MB, the part
-// of the resident set that is the graphics driver's own code and tables (with a software rasterizer,
-// the shader compiler it carries: libLLVM alone is some 57 MB). Build a release build for
-// figures that mean anything.
+//    the sound device; skipped where no OpenGL 3.3 context can be made. Goal: at most 100 MB resident
+//    besides the graphics driver's own code (which the game cannot change: with a software rasterizer,
+//    the shader compiler it carries, libLLVM alone some 57 MB).
+// Counters: resident_MB, the most the script's `memory` lines showed in the mission; driver_code_MB, the
+// part of it that is the graphics driver's code and tables; game_MB, the one judged: resident_MB less
+// driver_code_MB (the same as resident_MB headless); peak_MB, the process's peak resident set over the
+// whole run (menu included), from wait4. Build a release build for figures that mean anything.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -30,7 +31,8 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGoalMB = 150;
+constexpr double kHeadlessGoalMB = 50;
+constexpr double kWindowGoalMB = 100;  // besides the graphics driver's code
 
 constexpr const char* kScript =
     "pref set int tutorialIndex -1\n"
@@ -151,10 +153,15 @@ void BM_ResidentMemoryInAMission(benchmark::State& state, bool window) {
         state.SkipWithError(why.c_str());
         return;
     }
+    const double game = r.residentMB - r.driverMB;
+    const double goal = window ? kWindowGoalMB : kHeadlessGoalMB;
     state.counters["resident_MB"] = r.residentMB;
+    state.counters["game_MB"] = game;
     state.counters["peak_MB"] = r.peakMB;
     if (r.driverMB > 0) state.counters["driver_code_MB"] = r.driverMB;
-    state.SetLabel(std::string(r.residentMB < kGoalMB ? "under" : "OVER") + " the goal of 150 MB");
+    state.SetLabel(std::string(game <= goal ? "within" : "OVER") + " the goal of " +
+                   std::to_string(static_cast<int>(goal)) +
+                   (window ? " MB besides the driver's code" : " MB"));
 }
 
 BENCHMARK_CAPTURE(BM_ResidentMemoryInAMission, Headless, false)->Iterations(1)->Unit(benchmark::kMillisecond);

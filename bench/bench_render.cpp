@@ -1,251 +1,331 @@
-// Frame cost of a level-like scene drawn offscreen at 1280 x 720: terrain, 40 buildings, 20 skinned
-// humanoids that move their limbs, smoke, a laser, fog and sky, and a full HUD. One iteration is one
-// whole frame (the World's step, drawing, and waiting for the GPU). Counters: frames per second from
-// the median frame; the processor time of all threads per frame (the software renderer's work, which
-// other load on the machine does not change); draw calls. Argument: the quality level (0..2).
+// Frame cost of what a player sees: the real level and mission ("Bench", from the roof, every spawn
+// point taken, enemies peeking and firing) in an offscreen 1280 x 720 window with its HUD, in six views:
+//   Still         the scope at zoom 1 on the village;
+//   Drag          the same while a finger drags the view to and fro;
+//   FullZoom      zoom 8 on the soldier nearest 150 yards;
+//   Thermal       thermal vision on, at zoom 1;
+//   GuidedBullet  a guided bullet in flight, its camera giving the view;
+//   KillCamera    the last second of a kill with a fly-by: the camera left in the air watching the strike.
+// Each at the three quality levels (Low, Medium, High). One iteration is one whole frame: the World's
+// step with its drawing, and the wait for the driver to finish it. Counters: median_ms and
+// worst_1pct_ms (the frame time below which 99 % of the frames fall), fps_median, cpu_ms_per_frame (the
+// processor time of every thread of the process per frame: a software rasterizer spreads a frame over
+// every core, and on a phone's few cores that total is what counts), draw_calls and triangles of the
+// last frame. Goal: High at 60 fps or better (median) in every view.
 //
-// Run with SDL_VIDEODRIVER=offscreen (set here when unset); needs an OpenGL 3.3 context.
+// Run with SDL_VIDEODRIVER=offscreen (set here when unset); needs an OpenGL 3.3 context. Build a release
+// build for figures that mean anything, and run it on an otherwise idle machine.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
+#include "BenchLevel.h"
+#include "content/AimHook.h"
+#include "enemies/Enemy.h"
+#include "mission/Engine.h"
+#include "mission/EngineEnemy.h"
 #include "platform/backend/sdl_gl/GlRenderer.h"
 #include "platform/backend/sdl_gl/SdlGlBackend.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/device/CommandLine.h"
-#include "platform/render/Camera.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/ParticleEmitter.h"
+#include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/TextLabel.h"
+#include "progress/EncryptedPrefs.h"
+#include "progress/Keys.h"
+#include "weapon/Kulka.h"
+#include "weapon/Strileni.h"
+#include "weapon/Termovize.h"
 
 namespace rl {
 namespace {
 
-// Moves the limbs of a humanoid every frame (what the animation step would do).
-struct Sway : Component {
-    std::vector<Ref<SceneObject>> limbs;
-    float phase = 0;
-    void OnUpdate() override {
-        phase += 0.05f;
-        for (std::size_t i = 0; i < limbs.size(); ++i)
-            if (SceneObject* l = limbs[i].Get())
-                l->transform().SetLocalEulerAngles({std::sin(phase + static_cast<float>(i)) * 30.0f, 0, 0});
+enum class View { Still, Drag, FullZoom, Thermal, GuidedBullet, KillCamera };
+
+constexpr int kFrames = 300;  // measured per view and quality level
+constexpr float kDt = 1.0f / 60.0f;
+constexpr double kGoalMs = 1000.0 / 60.0;  // High, in every view: 60 frames a second
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Every spawn point taken, orders every second: soldiers peek and fire while the views are drawn. A
+// kill-camera mission has one officer to kill, so that the shot at him ends it with a fly-by.
+ObjectTemplate Mission(View view) {
+    const nlohmann::json enemies = {{"pocetSpawnu", 0},        {"jakCastoMenimChovani", 1.0},
+                                    {"dalsiChovaniMin", 1},    {"dalsiChovaniMax", 2},
+                                    {"jakDlouhoVykukuje", 3},  {"jakDlouhoTrvaUtok", 4},
+                                    {"jakCastoUbiraZivoty", 1}};
+    if (view == View::KillCamera)
+        return rlbench::RoofMission(
+            {{"nesmrtelnost", true}, {"ukolMise", "ZabijKonkretnihoEnemyho"}, {"typEnemyho", "Officer"}},
+            enemies);
+    return rlbench::RoofMission({{"nesmrtelnost", true}}, enemies);
+}
+
+template <class T>
+T* OnPlayer(World& world) {
+    SceneObject* p = world.FindWithTag("Player");
+    return p ? p->GetComponent<T>() : nullptr;
+}
+
+std::vector<Enemy*> Enemies(World& world) {
+    std::vector<Enemy*> out;
+    SceneObject* e = world.FindWithTag("Engine");
+    if (auto* ee = e ? e->GetComponent<EngineEnemy>() : nullptr)
+        for (const Ref<Enemy>& r : ee->enemy) out.push_back(r.Get());
+    return out;
+}
+
+// The living enemy that can be aimed at whose distance from the player lies nearest `metres`, or -1.
+int EnemyNear(World& world, float metres, const char* zone) {
+    const std::vector<Enemy*> all = Enemies(world);
+    const glm::vec3 me = world.FindWithTag("Player")->transform().position();
+    int best = -1;
+    float bestDiff = 1e9f;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i] || all[i]->zapocitan) continue;
+        const float diff = std::abs(glm::distance(all[i]->transform().position(), me) - metres);
+        std::string error;
+        if (diff < bestDiff && AimAtEnemyZone(static_cast<int>(i), zone, error)) {
+            best = static_cast<int>(i);
+            bestDiff = diff;
+        }
+    }
+    if (best >= 0) {
+        std::string error;
+        AimAtEnemyZone(best, zone, error);
+    }
+    return best;
+}
+
+// The level opened in an offscreen window at one quality level, the mission running.
+struct Session {
+    rlbench::QuietStore store;
+    std::unique_ptr<World> world;
+    std::unique_ptr<SdlGlBackend> backend;
+    std::string error;
+
+    bool Open(View view) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Random::Seed(7);
+        world = rlbench::WorldWithMission(Mission(view));
+        EncryptedPrefs::SetFloat(Keys::Zoom, 8);       // the best scope, so that full zoom is 8x
+        PreferenceStore::SetInt("tutorialIndex", -1);  // the level, not the menu's way to the tutorial
+        backend = std::make_unique<SdlGlBackend>(*world);
+        backend->openSound = false;
+        CommandLine options;  // 1280 x 720
+        if (!backend->Open(options, error)) return false;
+        return Reload();
+    }
+    bool Reload() {
+        world->LoadSceneNow("Level");
+        for (int i = 0; i < 40; ++i) Step();  // the mission starts, uploads and caches warm up
+        return OnPlayer<Strileni>(*world) != nullptr;
+    }
+    void Step() { backend->StepFrame(kDt); }
+    void Zoom(float sliderValue) {
+        if (SceneObject* s = world->Find("sliderZoom"))
+            if (auto* slider = s->GetComponent<Slider>()) slider->SetValue(sliderValue);
+    }
+    Kulka* Bullet() {
+        auto* s = OnPlayer<Strileni>(*world);
+        SceneObject* k = s ? s->kulkaInstance.Get() : nullptr;
+        return k ? k->GetComponent<Kulka>() : nullptr;
+    }
+    // A shot is ready whatever the clip and recharge say (the views are measured, not the rules).
+    void Rearm() {
+        if (auto* s = OnPlayer<Strileni>(*world)) {
+            s->pocetNaboju = std::max(s->pocetNaboju, 5);
+            s->muzuStrilet = true;
+            s->muzuStriletRizeny = true;
+        }
     }
 };
 
-void BuildHumanoid(World& world, const glm::vec3& at, const MaterialPtr& skin) {
-    auto* root = world.CreateObject("Enemy");
-    root->transform().SetPosition(at);
-    struct Part {
-        const char* name;
-        int parent;
-        glm::vec3 offset;
-        glm::vec3 size;
-    };
-    const Part parts[] = {{"Hips", -1, {0, 1.0f, 0}, {0.35f, 0.2f, 0.2f}},
-                          {"Spine", 0, {0, 0.25f, 0}, {0.4f, 0.5f, 0.22f}},
-                          {"Head", 1, {0, 0.45f, 0}, {0.22f, 0.25f, 0.22f}},
-                          {"ArmL", 1, {-0.28f, 0.2f, 0}, {0.1f, 0.3f, 0.1f}},
-                          {"ForeL", 3, {0, -0.3f, 0}, {0.09f, 0.3f, 0.09f}},
-                          {"ArmR", 1, {0.28f, 0.2f, 0}, {0.1f, 0.3f, 0.1f}},
-                          {"ForeR", 5, {0, -0.3f, 0}, {0.09f, 0.3f, 0.09f}},
-                          {"ThighL", 0, {-0.12f, -0.1f, 0}, {0.13f, 0.45f, 0.13f}},
-                          {"ShinL", 7, {0, -0.45f, 0}, {0.11f, 0.45f, 0.11f}},
-                          {"ThighR", 0, {0.12f, -0.1f, 0}, {0.13f, 0.45f, 0.13f}},
-                          {"ShinR", 9, {0, -0.45f, 0}, {0.11f, 0.45f, 0.11f}}};
-    std::vector<SceneObject*> bones;
-    auto mesh = std::make_shared<Mesh>();
-    for (std::size_t i = 0; i < std::size(parts); ++i) {
-        const Part& p = parts[i];
-        SceneObject* parent = p.parent < 0 ? root : bones[static_cast<std::size_t>(p.parent)];
-        auto* b = world.CreateObject(p.name, parent);
-        b->transform().SetLocalPosition(p.offset);
-        bones.push_back(b);
-        const MeshPtr shape =
-            i == 2 ? Mesh::Sphere(p.size.x, 10, 8) : Mesh::Capsule(p.size.x * 0.5f, p.size.y, 8);
-        mesh->Append(*shape, glm::translate(glm::mat4(1), {0, i == 2 ? 0.1f : -p.size.y * 0.3f, 0}),
-                     static_cast<int>(i));
-    }
-    // The vertices were given in each bone's own space: bind poses stay identity.
-    auto* r = root->AddComponent<SkinnedMeshRenderer>();
-    r->SetSharedMesh(mesh);
-    r->SetMaterial(skin);
-    for (SceneObject* b : bones) r->bones.emplace_back(b);
-    auto* sway = root->AddComponent<Sway>();
-    for (int i : {3, 4, 5, 6, 7, 9}) sway->limbs.emplace_back(bones[static_cast<std::size_t>(i)]);
-}
+// Makes the view and keeps it up; returns false when this frame is not one of the view's (a bullet not
+// yet, or no longer, in the phase measured).
+class Director {
+public:
+    Director(Session& s, View v) : s_(s), view_(v) {}
 
-void BuildLevel(World& world) {
-    RenderSettings::Reset();
-    auto* camObject = world.CreateObject("Main Camera");
-    camObject->tag = "MainCamera";
-    camObject->transform().SetPosition({0, 30, -60});
-    camObject->transform().SetEulerAngles({8, 0, 0});
-    camObject->AddComponent<Camera>()->fieldOfView = 40;
-
-    // Terrain: 129 x 129 samples over 1.2 km of rolling hills.
-    const int n = 129;
-    std::vector<float> h(static_cast<std::size_t>(n * n));
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            h[static_cast<std::size_t>(j * n + i)] =
-                12 * std::sin(static_cast<float>(i) * 0.11f) * std::cos(static_cast<float>(j) * 0.07f) +
-                6 * std::sin(static_cast<float>(i + j) * 0.23f);
-    auto* terrainObject = world.CreateObject("Terrain");
-    terrainObject->transform().SetPosition({-600, -10, -200});
-    auto* terrain = terrainObject->AddComponent<MeshRenderer>();
-    terrain->SetMesh(Mesh::Terrain(h, n, n, {1200, 1200}, [](float y, const glm::vec3& nrm) {
-        const glm::vec4 grass(0.32f, 0.48f, 0.22f, 1), rock(0.5f, 0.47f, 0.42f, 1);
-        return glm::mix(grass, rock, std::clamp((1 - nrm.y) * 3 + y * 0.01f, 0.0f, 1.0f));
-    }));
-    terrain->SetMaterial(Material::Create(ShaderKind::Lit));
-
-    // 40 buildings: walls and a roof each.
-    const auto wall = Material::Create(ShaderKind::Lit, {0.75f, 0.70f, 0.62f, 1});
-    const auto roof = Material::Create(ShaderKind::Lit, {0.55f, 0.22f, 0.18f, 1});
-    const MeshPtr walls = Mesh::Box({10, 7, 12}), roofMesh = Mesh::Box({11, 1.5f, 13});
-    for (int i = 0; i < 40; ++i) {
-        auto* b = world.CreateObject("Building");
-        b->transform().SetPosition(
-            {static_cast<float>((i % 8) * 30 - 105), 0, static_cast<float>((i / 8) * 35 + 40)});
-        b->transform().SetEulerAngles({0, static_cast<float>(i * 17 % 90), 0});
-        auto* w = b->AddComponent<MeshRenderer>();
-        w->SetMesh(walls);
-        w->SetMaterial(wall);
-        auto* r = world.CreateObject("Roof", b);
-        r->transform().SetLocalPosition({0, 4.2f, 0});
-        auto* rr = r->AddComponent<MeshRenderer>();
-        rr->SetMesh(roofMesh);
-        rr->SetMaterial(roof);
+    bool Prepare() {
+        switch (view_) {
+            case View::Still:
+            case View::Drag:
+                return true;
+            case View::Thermal:
+                if (auto* t = OnPlayer<Termovize>(*s_.world)) {
+                    t->vybijeniTermovize = 1e6f;  // one use that lasts
+                    t->ZapniTermovizi(true);
+                }
+                return true;
+            case View::FullZoom:
+                s_.Zoom(1);
+                for (int i = 0; i < 90; ++i) s_.Step();  // the zoom settles
+                return EnemyNear(*s_.world, 137, "head") >= 0;
+            case View::GuidedBullet:
+            case View::KillCamera:
+                return true;
+        }
+        return true;
     }
-    // 20 humanoids among the buildings.
-    const auto skin = Material::Create(ShaderKind::Lit, {0.35f, 0.40f, 0.28f, 1});
-    for (int i = 0; i < 20; ++i)
-        BuildHumanoid(
-            world, {static_cast<float>((i % 5) * 14 - 28), 0, static_cast<float>((i / 5) * 16 + 20)}, skin);
-    // Smoke and the laser.
-    auto* smoke = world.CreateObject("Smoke")->AddComponent<ParticleEmitter>();
-    smoke->transform().SetPosition({20, 2, 60});
-    smoke->transform().SetEulerAngles({-90, 0, 0});
-    smoke->rateOverTime = 40;
-    smoke->startLifetime = {3, 4};
-    smoke->startSpeed = {1, 2};
-    smoke->startSize = {2, 3};
-    smoke->endSize = 3;
-    smoke->startColor = {0.5f, 0.5f, 0.5f, 0.6f};
-    smoke->endColor = {0.6f, 0.6f, 0.6f, 0};
-    smoke->SetMaterial(Material::Create(ShaderKind::Transparent));
-    auto* laser = world.CreateObject("Laser")->AddComponent<LineRenderer>();
-    laser->SetPositions({{0, 29, -59}, {10, 2, 80}});
-    laser->SetColors({1, 0, 0, 0.8f}, {1, 0, 0, 0.2f});
 
-    // HUD: a scope, buttons with labels, gauges, texts and the zoom slider.
-    auto* canvasObject = world.CreateObject("Canvas");
-    RectTransform::Of(*canvasObject);
-    canvasObject->AddComponent<Canvas>();
-    auto add = [&](const char* name, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-        auto* o = world.CreateObject(name, canvasObject);
-        RectTransform& rt = RectTransform::Of(*o);
-        rt.SetAnchors(anchor, anchor);
-        rt.SetAnchoredPosition(pos);
-        rt.SetSizeDelta(size);
-        return o;
-    };
-    auto* scope = add("scopeImage", {0.5f, 0.5f}, {0, 0}, {900, 900})->AddComponent<Image>();
-    scope->color = {0, 0, 0, 0.35f};
-    scope->type = Image::Type::Filled;
-    scope->SetFillAmount(1);
-    for (int i = 0; i < 8; ++i) {
-        auto* button = add("Button", {1, 0}, {-140, 120.0f + static_cast<float>(i) * 110}, {220, 90});
-        button->AddComponent<Image>()->color = {0.1f, 0.1f, 0.1f, 0.7f};
-        auto* labelObject = world.CreateObject("Text", button);
-        RectTransform::Of(*labelObject).Stretch();
-        auto* label = labelObject->AddComponent<TextLabel>();
-        label->text = i == 0 ? "FIRE" : "BUTTON " + std::to_string(i);
-        label->bold = true;
-        label->fontSize = 30;
-        label->alignment = TextAnchor::MiddleCenter;
+    // Before each frame.
+    bool BeforeFrame() {
+        switch (view_) {
+            case View::Drag: {
+                // One finger held down, sweeping 20 px a frame, turning back every 40 frames.
+                const glm::vec2 start(400, 360);
+                if (frame_ == 0) Input::FeedTouchDown(1, start);
+                const int phase = frame_ % 80;
+                x_ += phase < 40 ? 20.0f : -20.0f;
+                Input::FeedTouchMove(1, start + glm::vec2(x_, 0));
+                ++frame_;
+                return true;
+            }
+            case View::FullZoom: {
+                // Back on the soldier every second (the sway moves the view).
+                if (++frame_ % 60 == 0) EnemyNear(*s_.world, 137, "head");
+                return true;
+            }
+            case View::GuidedBullet: {
+                Kulka* k = s_.Bullet();
+                if (!k) {
+                    // Fired along the village street, steered a little by a finger on the way.
+                    s_.Rearm();
+                    if (auto* s = OnPlayer<Strileni>(*s_.world)) s->VystrelRizeny(true);
+                    return false;
+                }
+                return !k->kulkaPredNarazem;
+            }
+            case View::KillCamera: {
+                Kulka* k = s_.Bullet();
+                if (k) return k->kulkaPredNarazem;
+                if (shotFired_) {
+                    // The mission is decided: the next kill in a new opening of the level.
+                    shotFired_ = false;
+                    s_.Reload();
+                }
+                const std::vector<Enemy*> all = Enemies(*s_.world);
+                for (std::size_t i = 0; i < all.size(); ++i) {
+                    std::string error;
+                    if (all[i] && all[i]->typEnemy == Enemy::TypEnemy::Officer &&
+                        AimAtEnemyZone(static_cast<int>(i), "body", error)) {
+                        s_.Rearm();
+                        s_.Step();
+                        if (auto* s = OnPlayer<Strileni>(*s_.world)) s->VystrelNormalni();
+                        shotFired_ = s_.Bullet() != nullptr;
+                        break;
+                    }
+                }
+                if (!shotFired_) {
+                    s_.Reload();  // the officer is behind cover: another draw
+                }
+                return false;
+            }
+            case View::Still:
+            case View::Thermal:
+                return true;
+        }
+        return true;
     }
-    for (int i = 0; i < 3; ++i) {
-        auto* gauge = add("Gauge", {0, 1}, {180, -80.0f - static_cast<float>(i) * 50}, {300, 30})
-                          ->AddComponent<Image>();
-        gauge->type = Image::Type::Filled;
-        gauge->fillMethod = Image::FillMethod::Horizontal;
-        gauge->SetFillAmount(0.3f * static_cast<float>(i + 1));
-        gauge->color = {0.9f, 0.7f, 0.2f, 0.9f};
-    }
-    const char* texts[] = {"<color=#ffcc00>KILL</color> THE OFFICER", "5 / 7", "02:41",
-                           "WIND 3 m/s <size=20>NE</size>"};
-    for (int i = 0; i < 4; ++i) {
-        auto* label = add("Label", {0.5f, 1}, {0, -60.0f - static_cast<float>(i) * 60}, {900, 60})
-                          ->AddComponent<TextLabel>();
-        label->text = texts[i];
-        label->fontSize = 40;
-        label->alignment = TextAnchor::MiddleCenter;
-    }
-    auto* zoom = add("ZoomSlider", {0, 0.5f}, {80, 0}, {60, 600});
-    zoom->AddComponent<Image>()->color = {1, 1, 1, 0.3f};
-    zoom->AddComponent<Slider>()->direction = Slider::Direction::BottomToTop;
-}
 
-void BM_LevelFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+private:
+    Session& s_;
+    View view_;
+    int frame_ = 0;
+    float x_ = 0;
+    bool shotFired_ = false;
+};
+
+void BM_MissionView(benchmark::State& state, View view) {
     const int quality = QualitySettings::GetQualityLevel();
     QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-    World world;
-    SdlGlBackend backend(world);
-    backend.openSound = false;
-    CommandLine options;  // 1280 x 720
-    std::string error;
-    if (!backend.Open(options, error)) {
-        state.SkipWithError(error.c_str());
+    Session s;
+    if (!s.Open(view)) {
+        state.SkipWithError(s.error.empty() ? "the level did not open" : s.error.c_str());
+        QualitySettings::SetQualityLevel(quality);
         return;
     }
-    BuildLevel(world);
-    for (int i = 0; i < 10; ++i) backend.StepFrame(1.0f / 60.0f);  // uploads, font atlas, warm caches
-    backend.WaitForGpu();
+    Director director(s, view);
+    if (!director.Prepare()) {
+        state.SkipWithError("the view could not be set up");
+        QualitySettings::SetQualityLevel(quality);
+        return;
+    }
+    for (int i = 0; i < 20; ++i) s.Step();
+    s.backend->WaitForGpu();
+
     std::vector<double> ms;
-    auto cpuSeconds = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-    };
-    const double cpu0 = cpuSeconds();
+    double cpu = 0, mainThread = 0;
+    int guard = 0;
     for (auto _ : state) {
+        // Frames outside the view (a new shot on its way, a new opening of the level) aren't counted.
+        while (!director.BeforeFrame() && ++guard < 100000) s.Step();
+        const double c0 = CpuSeconds(), m0 = ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
-        backend.StepFrame(1.0f / 60.0f);
-        backend.WaitForGpu();
+        s.Step();
+        s.backend->WaitForGpu();
+        mainThread += ThreadSeconds() - m0;
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu += CpuSeconds() - c0;
     }
-    const double cpu = cpuSeconds() - cpu0;
-    std::sort(ms.begin(), ms.end());
-    state.counters["cpu_ms_per_frame"] = ms.empty() ? 0 : cpu * 1000.0 / static_cast<double>(ms.size());
-    const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+    const double median = rlbench::Median(ms);
+    const double worst = rlbench::Percentile(ms, 0.99);
     state.counters["median_ms"] = median;
+    state.counters["worst_1pct_ms"] = worst;
     state.counters["fps_median"] = median > 0 ? 1000.0 / median : 0;
-    state.counters["draw_calls"] = backend.renderer().stats().drawCalls;
-    state.counters["triangles"] = backend.renderer().stats().triangles;
-    backend.Close();
+    state.counters["cpu_ms_per_frame"] = ms.empty() ? 0 : cpu * 1000.0 / static_cast<double>(ms.size());
+    state.counters["main_thread_ms"] = ms.empty() ? 0 : mainThread * 1000.0 / static_cast<double>(ms.size());
+    state.counters["draw_calls"] = s.backend->renderer().stats().drawCalls;
+    state.counters["triangles"] = s.backend->renderer().stats().triangles;
+    state.counters["shadow_triangles"] = s.backend->renderer().stats().shadowTriangles;
+    // The goal is High's, the default: Low and Medium show what they cost beside it.
+    const std::string level = QualitySettings::names()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(state.range(0) == 2 ? rlbench::GoalLabel(level + " median", median, kGoalMs, "ms")
+                                       : level + " (the goal is High's)");
+    s.backend->Close();
     QualitySettings::SetQualityLevel(quality);
 }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+#define RIDGELINE_VIEW(name)                            \
+    BENCHMARK_CAPTURE(BM_MissionView, name, View::name) \
+        ->ArgName("quality")                            \
+        ->DenseRange(0, 2)                              \
+        ->Iterations(kFrames)                           \
+        ->Unit(benchmark::kMillisecond)
+
+RIDGELINE_VIEW(Still);
+RIDGELINE_VIEW(Drag);
+RIDGELINE_VIEW(FullZoom);
+RIDGELINE_VIEW(Thermal);
+RIDGELINE_VIEW(GuidedBullet);
+RIDGELINE_VIEW(KillCamera);
 
 }  // namespace
 }  // namespace rl

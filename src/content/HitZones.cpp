@@ -1,5 +1,6 @@
 #include "content/HitZones.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,55 +39,69 @@ std::vector<bool> Podstrom(int b) {
     return in;
 }
 
-struct Varianty {
-    std::vector<MeshPtr> ustreleny, rozstreleny;  // by bone index
-};
-
 // Blown apart: the part's triangles are gone and the cut on its parent bleeds. Shot off: the whole body
-// (the part flies with its bone once the joint breaks) with a bleeding wound on the part.
-const Varianty& VariantyPro(const MeshPtr& telo) {
-    static std::map<const Mesh*, Varianty> cache;
-    auto [it, nove] = cache.try_emplace(telo.get());
-    if (!nove) return it->second;
+// (the part flies with its bone once the joint breaks) with a bleeding wound on the part. Each is made
+// when a hit first puts it on a body (most never are): until then it is an empty mesh that knows how.
+void Rozstreleny(const Mesh& telo, int b, Mesh& out) {
     const auto& table = SoldierBones();
-    Varianty& v = it->second;
+    const std::vector<bool> cast = Podstrom(b);
+    const int rodic = table[static_cast<std::size_t>(b)].parent;
+    auto boneOf = [&](std::uint32_t vtx) {
+        return vtx < telo.boneIndices.size() ? static_cast<int>(telo.boneIndices[vtx]) : 0;
+    };
+    const std::string name = out.name;
+    out = telo;
+    out.name = name;
+    out.make = nullptr;
+    out.triangles.clear();
+    for (std::size_t t = 0; t + 2 < telo.triangles.size(); t += 3) {
+        bool pryc = false;
+        for (int k = 0; k < 3; ++k)
+            pryc = pryc || cast[static_cast<std::size_t>(boneOf(telo.triangles[t + k]))];
+        if (pryc) continue;
+        for (int k = 0; k < 3; ++k) out.triangles.push_back(telo.triangles[t + k]);
+    }
+    if (out.colors.size() != out.vertices.size()) out.colors.assign(out.vertices.size(), glm::vec4(1));
+    for (std::size_t i = 0; i < out.vertices.size(); ++i)
+        if (boneOf(static_cast<std::uint32_t>(i)) == rodic) out.colors[i] *= glm::vec4(1.0f, 0.45f, 0.45f, 1);
+    out.RecalculateBounds();
+}
+
+void Ustreleny(const Mesh& telo, int b, Mesh& out) {
+    const std::string name = out.name;
+    out = telo;
+    out.name = name;
+    out.make = nullptr;
+    if (out.colors.size() != out.vertices.size()) out.colors.assign(out.vertices.size(), glm::vec4(1));
+    for (std::size_t i = 0; i < out.vertices.size(); ++i) {
+        const int bone = i < telo.boneIndices.size() ? static_cast<int>(telo.boneIndices[i]) : 0;
+        if (bone == b) out.colors[i] *= glm::vec4(1.0f, 0.5f, 0.5f, 1);
+    }
+}
+
+// The body with bone `b` shot off (or blown apart) for the soldiers being built. Those alive share one
+// mesh; once none is left (the mission is over) it is freed, so that the ones made by hits do not pile up
+// mission after mission.
+MeshPtr VariantaPro(const MeshPtr& telo, int b, bool rozstreleny) {
+    struct Varianty {
+        std::vector<std::weak_ptr<Mesh>> ustreleny, rozstreleny;  // by bone index
+    };
+    static std::map<const Mesh*, Varianty> cache;
+    const auto& table = SoldierBones();
+    Varianty& v = cache[telo.get()];
     v.ustreleny.resize(table.size());
     v.rozstreleny.resize(table.size());
-    for (std::size_t b = 1; b < table.size(); ++b) {
-        const std::vector<bool> cast = Podstrom(static_cast<int>(b));
-        const int rodic = table[b].parent;
-        auto boneOf = [&](std::uint32_t vtx) {
-            return vtx < telo->boneIndices.size() ? static_cast<int>(telo->boneIndices[vtx]) : 0;
-        };
-
-        auto rozbity = std::make_shared<Mesh>(*telo);
-        rozbity->name = telo->name + " rozstreleny " + table[b].name;
-        rozbity->triangles.clear();
-        for (std::size_t t = 0; t + 2 < telo->triangles.size(); t += 3) {
-            bool pryc = false;
-            for (int k = 0; k < 3; ++k)
-                pryc = pryc || cast[static_cast<std::size_t>(boneOf(telo->triangles[t + k]))];
-            if (pryc) continue;
-            for (int k = 0; k < 3; ++k) rozbity->triangles.push_back(telo->triangles[t + k]);
-        }
-        if (rozbity->colors.size() != rozbity->vertices.size())
-            rozbity->colors.assign(rozbity->vertices.size(), glm::vec4(1));
-        for (std::size_t i = 0; i < rozbity->vertices.size(); ++i)
-            if (boneOf(static_cast<std::uint32_t>(i)) == rodic)
-                rozbity->colors[i] *= glm::vec4(1.0f, 0.45f, 0.45f, 1);
-        rozbity->RecalculateBounds();
-        v.rozstreleny[b] = rozbity;
-
-        auto odstreleny = std::make_shared<Mesh>(*telo);
-        odstreleny->name = telo->name + " ustreleny " + table[b].name;
-        if (odstreleny->colors.size() != odstreleny->vertices.size())
-            odstreleny->colors.assign(odstreleny->vertices.size(), glm::vec4(1));
-        for (std::size_t i = 0; i < odstreleny->vertices.size(); ++i)
-            if (boneOf(static_cast<std::uint32_t>(i)) == static_cast<int>(b))
-                odstreleny->colors[i] *= glm::vec4(1.0f, 0.5f, 0.5f, 1);
-        v.ustreleny[b] = odstreleny;
-    }
-    return v;
+    std::weak_ptr<Mesh>& slot = (rozstreleny ? v.rozstreleny : v.ustreleny)[static_cast<std::size_t>(b)];
+    if (MeshPtr m = slot.lock()) return m;
+    auto m = std::make_shared<Mesh>();
+    m->name = telo->name + (rozstreleny ? " rozstreleny " : " ustreleny ") +
+              table[static_cast<std::size_t>(b)].name;
+    if (rozstreleny)
+        m->make = [telo, b](Mesh& out) { Rozstreleny(*telo, b, out); };
+    else
+        m->make = [telo, b](Mesh& out) { Ustreleny(*telo, b, out); };
+    slot = m;
+    return m;
 }
 
 ObjectTemplate Krev(std::string name, int pocet, float rychlost, float velikost) {
@@ -128,7 +143,7 @@ void AddHitZones(SceneObject& root) {
     // animated: kolidery stays empty.
     SkinnedMeshRenderer* skin = root.GetComponentInChildren<SkinnedMeshRenderer>(true);
     if (skin) ragdoll->cilNahrazovani.emplace_back(skin);
-    const Varianty* varianty = skin && skin->sharedMesh() ? &VariantyPro(skin->sharedMesh()) : nullptr;
+    const MeshPtr telo = skin ? skin->sharedMesh() : nullptr;
     for (std::size_t i = 0; i < kosti.size(); ++i) {
         if (!kosti[i]) continue;
         RigidBody* rb = kosti[i]->GetComponent<RigidBody>();
@@ -138,8 +153,11 @@ void AddHitZones(SceneObject& root) {
         zona->ustrel = true;
         zona->rozstrel = true;
         ragdoll->spousteciRB.emplace_back(rb);
-        ragdoll->pridruzenyMeshUstreleny.push_back(varianty ? varianty->ustreleny[i] : nullptr);
-        ragdoll->pridruzenyMeshRozstreleny.push_back(varianty ? varianty->rozstreleny[i] : nullptr);
+        const int bone = static_cast<int>(i);
+        ragdoll->pridruzenyMeshUstreleny.push_back(telo && bone > 0 ? VariantaPro(telo, bone, false)
+                                                                    : nullptr);
+        ragdoll->pridruzenyMeshRozstreleny.push_back(telo && bone > 0 ? VariantaPro(telo, bone, true)
+                                                                      : nullptr);
     }
     ragdoll->casticeNormalni = Krev("casticeNormalni", 18, 1.5f, 0.06f);
     ragdoll->casticeUstreleni = Krev("casticeUstreleni", 40, 2.5f, 0.09f);

@@ -152,6 +152,17 @@ const std::vector<Field<LevelBuilding>>& BuildingFields() {
              }
              return {};
          }},
+        {"walls", false,
+         [](LevelBuilding& b, const Json& v) -> std::string {
+             if (v == "brick") {
+                 b.brick = true;
+             } else if (v == "plaster") {
+                 b.brick = false;
+             } else {
+                 return "expected \"brick\" or \"plaster\"";
+             }
+             return {};
+         }},
         Optional("color", &LevelBuilding::color, kBarva),
     };
     return f;

@@ -65,6 +65,7 @@ struct LevelBuilding {
     float width = 10, depth = 8;
     int floors = 1;
     bool flatRoof = true;  // "flat" or "gable"
+    bool brick = false;    // "walls": "brick" (bare brick) or "plaster" (the default)
     glm::vec4 color{0.8f, 0.75f, 0.65f, 1};
 };
 

@@ -1,6 +1,7 @@
 #include "content/LevelLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -42,6 +43,58 @@ float AnalyticHeight(const LevelTerrain& t, glm::vec2 p) {
         h = h + (f.height - h) * w;
     }
     return h;
+}
+
+// The corners of a rectangle on the ground: `halfAlong` along its turned +X, `halfAcross` along +Z.
+std::array<glm::vec2, 4> Footprint(glm::vec2 centre, float yawDeg, float halfAlong, float halfAcross) {
+    const float yaw = glm::radians(yawDeg);
+    const glm::vec2 along(std::cos(yaw), -std::sin(yaw)), across(std::sin(yaw), std::cos(yaw));
+    return {
+        centre + along * halfAlong + across * halfAcross, centre + along * halfAlong - across * halfAcross,
+        centre - along * halfAlong - across * halfAcross, centre - along * halfAlong + across * halfAcross};
+}
+
+// How far a point lies outside a convex footprint (negative inside).
+float OutsideBy(const std::array<glm::vec2, 4>& f, glm::vec2 p) {
+    glm::vec2 centre(0);
+    for (const glm::vec2& c : f) centre += c * 0.25f;
+    float out = -1e9f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::vec2 a = f[i], b = f[(i + 1) % 4];
+        glm::vec2 n(b.y - a.y, a.x - b.x);
+        n = glm::normalize(n);
+        if (glm::dot(n, centre - a) > 0) n = -n;
+        out = std::max(out, glm::dot(p - a, n));
+    }
+    return out;
+}
+
+// A soldier behind a corner of a building or a big prop, as the viewer sees it: just inside the
+// shadow of its outline on one side (the viewer's left when he leans out to his right, Prava), so that
+// he is hidden while he waits and leaning out half a metre shows him.
+glm::vec2 BehindCorner(glm::vec2 viewer, const std::array<glm::vec2, 4>& footprint, Enemy::Strana strana) {
+    glm::vec2 centre(0);
+    for (const glm::vec2& c : footprint) centre += c * 0.25f;
+    const glm::vec2 u = glm::normalize(centre - viewer);
+    const glm::vec2 viewRight(u.y, -u.x);
+    const float side = strana == Enemy::Strana::Prava ? -1.0f : 1.0f;
+    // The corner at the outline's edge on that side: the one seen furthest to that side.
+    glm::vec2 corner = footprint[0];
+    float best = -1e9f;
+    for (const glm::vec2& c : footprint) {
+        const glm::vec2 d = c - viewer;
+        const float angle = side * std::atan2(glm::dot(d, viewRight), glm::dot(d, u));
+        if (angle > best) {
+            best = angle;
+            corner = c;
+        }
+    }
+    const glm::vec2 uc = glm::normalize(corner - viewer);
+    const glm::vec2 out = glm::vec2(uc.y, -uc.x) * side;  // away from the outline
+    constexpr float kHidden = 0.3f, kBody = 0.4f;
+    glm::vec2 p = corner + uc * 0.8f - out * kHidden;
+    for (int i = 0; i < 40 && OutsideBy(footprint, p) < kBody; ++i) p += uc * 0.25f;
+    return p;
 }
 
 }  // namespace
@@ -182,13 +235,13 @@ SpawnPlacement LevelLayout::PlaceSpawn(const LevelSpawn& s, glm::vec3 standPoint
         } else if (s.at == SpawnAt::Roof) {
             local = n * (off - kWall - 0.7f) + right * (s.along * std::max(0.0f, len * 0.5f - 1.2f)) +
                     glm::vec3(0, RoofTop(*b) + kSpawnLift, 0);
-        } else {
-            // Leaning out to his right (Prava) he stands at the corner on the viewer's left.
-            const float side = s.strana == Enemy::Strana::Prava ? -1.0f : 1.0f;
-            local = n * (off - 1.2f) + right * side * (len * 0.5f + 0.6f) + glm::vec3(0, kSpawnLift, 0);
         }
         world = glm::vec3(BuildingToWorld(*b) * glm::vec4(local, 1));
-        if (s.at == SpawnAt::Corner) world.y = TerrainHeight(XZ(world)) + kSpawnLift;
+        if (s.at == SpawnAt::Corner) {
+            const glm::vec2 xz = BehindCorner(
+                XZ(standPoint), Footprint(b->position, b->yaw, b->width * 0.5f, b->depth * 0.5f), s.strana);
+            world = {xz.x, TerrainHeight(xz) + kSpawnLift, xz.y};
+        }
     } else if (const LevelProp* p = s.at == SpawnAt::Cover ? level_->FindProp(s.target) : nullptr) {
         glm::vec2 away = p->position - XZ(standPoint);
         away = glm::dot(away, away) > 1e-6f ? glm::normalize(away) : glm::vec2(0, 1);
@@ -196,16 +249,23 @@ SpawnPlacement LevelLayout::PlaceSpawn(const LevelSpawn& s, glm::vec3 standPoint
         const glm::vec2 along(std::cos(yaw), -std::sin(yaw));  // the prop's length runs along its local +X
         const glm::vec2 across(std::sin(yaw), std::cos(yaw));
         const glm::vec2 half = PropHalfSize(*p);
-        // How far the prop reaches in the direction away from the viewer.
-        const float reach =
-            std::abs(glm::dot(away, across)) * half.x + std::abs(glm::dot(away, along)) * half.y;
-        glm::vec2 xz = p->position + away * std::min(reach + 0.6f, half.x + 1.2f);
+        glm::vec2 xz;
         if (s.postoj == Enemy::Postoj::ZaRohem) {
-            // At the end of the prop on the viewer's left (Prava) or right (Leva).
-            const glm::vec2 viewRight(away.y, -away.x);
-            const float side = s.strana == Enemy::Strana::Prava ? -1.0f : 1.0f;
-            const float sign = glm::dot(along, viewRight) * side >= 0 ? 1.0f : -1.0f;
-            xz = p->position + along * sign * (half.y + 0.6f) + away * (half.x + 0.3f);
+            xz = BehindCorner(XZ(standPoint), Footprint(p->position, p->yaw, half.y, half.x), s.strana);
+        } else {
+            // Close behind it, away from the viewer; behind a stack of crates, behind the end one
+            // nearer the viewer (the one on top would hide even a standing man).
+            glm::vec2 centre = p->position;
+            glm::vec2 extent = half;  // across, along
+            if (p->kind == PropKind::Crates && p->length >= 2) {
+                const float nearer = glm::dot(along, away) > 0 ? -1.0f : 1.0f;
+                centre += along * nearer * (std::floor(p->length) - 1) * 0.6f;
+                extent.y = 0.6f;
+            }
+            // Where the line of sight through it leaves it, and a little further.
+            const float da = std::abs(glm::dot(away, along)), dc = std::abs(glm::dot(away, across));
+            const float exit = std::min(da > 1e-4f ? extent.y / da : 1e9f, dc > 1e-4f ? extent.x / dc : 1e9f);
+            xz = centre + away * (exit + 0.45f);
         }
         world = {xz.x, TerrainHeight(xz) + kSpawnLift, xz.y};
     } else {

@@ -15,6 +15,7 @@
 #include "content/TutorialContent.h"
 #include "content/UiBuild.h"
 #include "content/WeaponHud.h"
+#include "content/WorldTextures.h"
 #include "mission/Body.h"
 #include "mission/EnemyZasobnik.h"
 #include "mission/EngineInit.h"
@@ -68,26 +69,88 @@ std::vector<TreePlace> PlaceTrees(const GameData& data) {
         bool free = true;
         for (const glm::vec2& b : blocked) free = free && glm::distance(b, p) > t.keepOut;
         if (!free) continue;
-        out.push_back({p, unit(rng) * 360, 0.8f + 0.5f * unit(rng), static_cast<int>(unit(rng) * 3) % 3});
+        out.push_back({p, unit(rng) * 360, 0.8f + 0.5f * unit(rng),
+                       static_cast<int>(unit(rng) * kTreeVariants) % kTreeVariants});
         blocked.push_back(p);
     }
     return out;
 }
 
-MaterialPtr VertexColoured(bool doubleSided = false) {
+// One material per finish: lit vertex colours under its tiling detail picture.
+MaterialPtr FinishMaterial(Finish f) {
     auto m = Material::Create(ShaderKind::Lit);
-    m->doubleSided = doubleSided;
+    auto detail = [&](world::Surface s) {
+        m->detailTexture = world::SurfaceTexture(s);
+        m->detailScale = glm::vec2(1.0f / world::TileMetres(s));
+    };
+    switch (f) {
+        case Finish::Plain:
+        case Finish::Foliage:
+            break;
+        case Finish::Plaster:
+            detail(world::Surface::Plaster);
+            break;
+        case Finish::Brick:
+            detail(world::Surface::Brick);
+            break;
+        case Finish::RoofTiles:
+            detail(world::Surface::RoofTiles);
+            break;
+        case Finish::Concrete:
+            detail(world::Surface::Concrete);
+            break;
+        case Finish::Ground:
+            detail(world::Surface::Ground);
+            break;
+        case Finish::Wood:
+            detail(world::Surface::Wood);
+            break;
+        case Finish::Burlap:
+            detail(world::Surface::Burlap);
+            break;
+        case Finish::Metal:
+            detail(world::Surface::Metal);
+            break;
+    }
     return m;
 }
 
+// Small parts (sills, shutters, wheels) are left out beyond this (metres as a 60-degree view sees them).
+constexpr float kSmallPartsDistance = 240;
+constexpr float kTreeDistance = 520;
+constexpr float kCoarseTerrainDistance = 170;
+constexpr float kCoarsePropDistance = 130;
+
+// An object of the map with one renderer per part of `piece` (as children, each in its finish).
+SceneObject* MapObject(std::string name, const MapPiece& piece, const LevelAssets& assets, glm::vec3 position,
+                       float yaw, SceneObject* parent, float drawDistance = 0) {
+    SceneObject* o = CreateObject(name, parent);
+    o->transform().SetPosition(position);
+    o->transform().SetEulerAngles({0, yaw, 0});
+    int i = 0;
+    for (const MapPart& part : piece.parts) {
+        SceneObject* child = CreateObject(name + "." + std::to_string(i++), o);
+        auto* r = child->AddComponent<MeshRenderer>();
+        r->SetMesh(part.mesh);
+        r->SetSharedMaterial(assets.materials[static_cast<std::size_t>(part.finish)]);
+        r->drawDistance = part.small ? kSmallPartsDistance : drawDistance;
+        if (part.coarse) {
+            r->lodMesh = part.coarse;
+            r->lodDistance = kCoarsePropDistance;
+        }
+    }
+    return o;
+}
+
 SceneObject* StaticMesh(std::string name, const MeshPtr& mesh, const MaterialPtr& material,
-                        glm::vec3 position, float yaw, SceneObject* parent) {
+                        glm::vec3 position, float yaw, SceneObject* parent, bool castShadows = true) {
     SceneObject* o = CreateObject(std::move(name), parent);
     o->transform().SetPosition(position);
     o->transform().SetEulerAngles({0, yaw, 0});
     auto* r = o->AddComponent<MeshRenderer>();
     r->SetMesh(mesh);
     r->SetSharedMaterial(material);
+    r->castShadows = castShadows;
     return o;
 }
 
@@ -100,8 +163,7 @@ void AddMeshCollider(SceneObject& o, const Mesh& mesh) {
 void BuildMap(const GameData& data, const LevelAssets& assets) {
     const LevelData& level = data.level;
     const LevelLayout& layout = *data.layout;
-    const MaterialPtr solid = VertexColoured();
-    const MaterialPtr twoSided = VertexColoured(true);
+    const MaterialPtr& ground = assets.materials[static_cast<std::size_t>(Finish::Ground)];
 
     SceneObject* map = CreateObject("Mapa");
     {
@@ -109,8 +171,13 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
         // One object collides as the whole height field; its patches draw as its children.
         SceneObject* terrain = CreateObject("Teren", map);
         terrain->transform().SetPosition({c.x, 0, c.y});
-        for (std::size_t i = 0; i < assets.terrain.size(); ++i)
-            StaticMesh("Dil" + std::to_string(i), assets.terrain[i], solid, {c.x, 0, c.y}, 0, terrain);
+        for (std::size_t i = 0; i < assets.terrain.patches.size(); ++i) {
+            SceneObject* patch = StaticMesh("Dil" + std::to_string(i), assets.terrain.patches[i], ground,
+                                            {c.x, 0, c.y}, 0, terrain, false);
+            auto* r = patch->GetComponent<MeshRenderer>();
+            r->lodMesh = assets.terrain.coarse[i];
+            r->lodDistance = kCoarseTerrainDistance;
+        }
         auto* hf = terrain->AddComponent<HeightFieldCollider>();
         hf->samplesX = layout.samples();
         hf->samplesZ = layout.samples();
@@ -122,7 +189,7 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
         auto backdropMaterial = Material::Create(ShaderKind::Lit);
         backdropMaterial->doubleSided = true;
         SceneObject* backdrop =
-            StaticMesh("KonecLevelu", assets.backdrop, backdropMaterial, {0, 0, 0}, 0, map);
+            StaticMesh("KonecLevelu", assets.backdrop, backdropMaterial, {0, 0, 0}, 0, map, false);
         backdrop->tag = "KonecLevelu";
         AddMeshCollider(*backdrop, *assets.backdrop);
     }
@@ -139,32 +206,41 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
     }
     for (std::size_t i = 0; i < level.buildings.size(); ++i) {
         const LevelBuilding& b = level.buildings[i];
-        SceneObject* o = StaticMesh(b.name, assets.buildings[i], twoSided,
-                                    {b.position.x, layout.GroundOf(b), b.position.y}, b.yaw, map);
-        AddMeshCollider(*o, *assets.buildings[i]);
+        SceneObject* o = MapObject(b.name, assets.buildings[i], assets,
+                                   {b.position.x, layout.GroundOf(b), b.position.y}, b.yaw, map);
+        if (assets.buildings[i].collider) AddMeshCollider(*o, *assets.buildings[i].collider);
     }
     for (std::size_t i = 0; i < level.towers.size(); ++i) {
         const LevelTower& t = level.towers[i];
         SceneObject* o =
-            StaticMesh(t.name, assets.towers[i], solid,
-                       {t.position.x, layout.TerrainHeight(t.position), t.position.y}, t.yaw, map);
-        AddMeshCollider(*o, *assets.towers[i]);
+            MapObject(t.name, assets.towers[i], assets,
+                      {t.position.x, layout.TerrainHeight(t.position), t.position.y}, t.yaw, map);
+        if (assets.towers[i].collider) AddMeshCollider(*o, *assets.towers[i].collider);
     }
     for (std::size_t i = 0; i < level.props.size(); ++i) {
         const LevelProp& p = level.props[i];
         SceneObject* o =
-            StaticMesh(p.name, assets.props[i], solid,
-                       {p.position.x, layout.TerrainHeight(p.position) - 0.05f, p.position.y}, p.yaw, map);
-        const PropBox box = PropCollider(p);
-        auto* c = o->AddComponent<BoxCollider>();
-        c->center = box.center;
-        c->size = box.size;
+            MapObject(p.name, assets.props[i], assets,
+                      {p.position.x, layout.TerrainHeight(p.position) - 0.05f, p.position.y}, p.yaw, map);
+        const std::vector<PropBox> boxes = PropColliders(p);
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            SceneObject* holder = o;
+            if (k > 0) {
+                holder = CreateObject(p.name + ".Kryt" + std::to_string(k), o);
+                holder->transform().SetLocalEulerAngles({0, boxes[k].yaw, 0});
+            }
+            auto* c = holder->AddComponent<BoxCollider>();
+            c->center =
+                k > 0 ? glm::vec3(glm::inverse(Transform::FromEuler({0, boxes[k].yaw, 0})) * boxes[k].center)
+                      : boxes[k].center;
+            c->size = boxes[k].size;
+        }
     }
     int n = 0;
     for (const TreePlace& t : PlaceTrees(data)) {
-        SceneObject* o = StaticMesh(
-            "Strom" + std::to_string(n++), assets.trees[static_cast<std::size_t>(t.variant)], solid,
-            {t.position.x, layout.TerrainHeight(t.position) - 0.1f, t.position.y}, t.yaw, map);
+        SceneObject* o = MapObject(
+            "Strom" + std::to_string(n++), assets.trees[static_cast<std::size_t>(t.variant)], assets,
+            {t.position.x, layout.TerrainHeight(t.position) - 0.1f, t.position.y}, t.yaw, map, kTreeDistance);
         o->transform().SetLocalScale(glm::vec3(t.scale));
         auto* trunk = o->AddComponent<CapsuleCollider>();
         trunk->radius = 0.3f;
@@ -231,26 +307,62 @@ void BuildPlayer(const GameData& data, const LevelAssets& assets) {
     BuildLevelSound(*player);
 }
 
-void SetLook() {
+// Where shadows fall: round the village, the tower and the props, from the ground to above the roofs.
+Bounds ShadowArea(const GameData& data) {
+    const LevelData& level = data.level;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    auto take = [&](glm::vec2 p, float reach) {
+        lo = glm::min(lo, p - glm::vec2(reach));
+        hi = glm::max(hi, p + glm::vec2(reach));
+    };
+    for (const auto& b : level.buildings) take(b.position, std::max(b.width, b.depth));
+    for (const auto& t : level.towers) take(t.position, 8);
+    for (const auto& p : level.props) take(p.position, std::max(p.length, 8.0f));
+    if (lo.x > hi.x) return {};
+    float top = 0;
+    for (const auto& b : level.buildings)
+        top = std::max(top, data.layout->GroundOf(b) + LevelLayout::RoofTop(b) + 6);
+    float bottom = 1e9f;
+    for (const float h : data.layout->heights()) bottom = std::min(bottom, h);
+    return Bounds::FromMinMax({lo.x, bottom - 1, lo.y}, {hi.x, top + 20, hi.y});
+}
+
+void SetLook(const GameData& data) {
     RenderSettings::Reset();
-    RenderSettings::fogColor = {0.74f, 0.78f, 0.80f, 1};
-    RenderSettings::fogStartDistance = 180;
-    RenderSettings::fogEndDistance = 900;
-    RenderSettings::skyTopColor = {0.36f, 0.55f, 0.82f, 1};
-    RenderSettings::skyHorizonColor = {0.76f, 0.80f, 0.84f, 1};
-    RenderSettings::sunDirection = {-0.45f, -0.75f, 0.5f};
+    // A clear summer afternoon: the sun high on one side of the valley (the start positions look across
+    // it, so shadows fall sideways and show the shapes), a blue-grey haze that turns gold towards the
+    // sun, fair-weather clouds.
+    RenderSettings::sunDirection = {-0.55f, -0.72f, -0.42f};
+    RenderSettings::sunColor = {1.0f, 0.93f, 0.80f, 1};
+    RenderSettings::sunIntensity = 0.95f;
+    RenderSettings::ambientLight = {0.44f, 0.49f, 0.57f, 1};
+    RenderSettings::fogColor = {0.71f, 0.77f, 0.84f, 1};
+    RenderSettings::fogSunColor = {0.94f, 0.87f, 0.74f, 1};
+    RenderSettings::fogSunSpread = 6;
+    RenderSettings::fogStartDistance = 60;
+    RenderSettings::fogEndDistance = 760;
+    RenderSettings::skyTopColor = {0.30f, 0.50f, 0.80f, 1};
+    RenderSettings::skyHorizonColor = {0.66f, 0.76f, 0.88f, 1};
+    RenderSettings::skyClouds = world::Clouds();
+    RenderSettings::skyCloudScale = 0.35f;
+    RenderSettings::skyCloudColor = {1, 0.98f, 0.95f, 1};
+    RenderSettings::skyCloudDrift = {0.004f, 0.0015f};
+    RenderSettings::shadowArea = ShadowArea(data);
+    RenderSettings::shadowDistance = 260;
 }
 
 }  // namespace
 
 std::shared_ptr<LevelAssets> LevelAssets::Make(const GameData& data) {
     auto a = std::make_shared<LevelAssets>();
-    a->terrain = TerrainMeshes(*data.layout);
+    a->terrain = MakeTerrainMeshes(*data.layout);
     a->backdrop = BackdropMesh(data.level.backdrop);
-    for (const auto& b : data.level.buildings) a->buildings.push_back(BuildingMesh(b));
-    for (const auto& t : data.level.towers) a->towers.push_back(TowerMesh(t));
-    for (const auto& p : data.level.props) a->props.push_back(PropMesh(p));
-    for (int v = 0; v < 3; ++v) a->trees.push_back(TreeMesh(v));
+    for (const auto& b : data.level.buildings) a->buildings.push_back(BuildingPiece(b));
+    for (const auto& t : data.level.towers) a->towers.push_back(TowerPiece(t));
+    for (const auto& p : data.level.props) a->props.push_back(PropPiece(p));
+    for (int v = 0; v < kTreeVariants; ++v) a->trees.push_back(TreePiece(v));
+    for (int f = 0; f < kFinishes; ++f)
+        a->materials[static_cast<std::size_t>(f)] = FinishMaterial(static_cast<Finish>(f));
     a->soldiers = SoldierTemplates();
     return a;
 }
@@ -265,7 +377,7 @@ std::shared_ptr<const LevelAssets> LevelAssets::For(const std::shared_ptr<const 
 }
 
 void BuildLevelScene(World&, const std::shared_ptr<const GameData>& data, const LevelAssets& assets) {
-    SetLook();
+    SetLook(*data);
     // First: its first frame makes the start positions, before EngineInit's first frame.
     CreateObject("Level")->AddComponent<LevelStartPositions>()->data = data;
     BuildMap(*data, assets);

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "content/LevelMeshes.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace rl {
@@ -15,10 +17,11 @@ struct GameData;
 
 // Meshes and templates made once from the data and shared by every opening of the level.
 struct LevelAssets {
-    std::vector<MeshPtr> terrain;  // in patches
+    TerrainMeshes terrain;
     MeshPtr backdrop;
-    std::vector<MeshPtr> buildings, towers, props, trees;
+    std::vector<MapPiece> buildings, towers, props, trees;
     std::vector<ObjectTemplate> soldiers;
+    std::array<MaterialPtr, kFinishes> materials;  // by Finish
 
     static std::shared_ptr<LevelAssets> Make(const GameData& data);
     // The assets of this data, made on the first call and kept for later ones (the level is opened

@@ -285,23 +285,6 @@ void BuildHitMarker(SceneObject& hud, SceneObject& player, Ovladani& ovladani) {
 
 // ---- the enemies
 
-ObjectTemplate Tracer() {
-    return ObjectTemplate{"Trail", [](SceneObject& root) {
-                              auto* e = root.AddComponent<ParticleEmitter>();
-                              e->looping = false;
-                              e->duration = 0.05f;
-                              e->rateOverTime = 0;
-                              e->burstCount = 1;
-                              e->coneAngle = 180;
-                              e->startSpeed = {120, 120};
-                              e->startLifetime = {0.12f, 0.12f};
-                              e->startSize = {0.12f, 0.12f};
-                              e->startColor = {1, 0.85f, 0.4f, 1};
-                              e->endColor = {1, 0.6f, 0.2f, 0.5f};
-                              e->destroyWhenDone = true;
-                          }};
-}
-
 void DoplnEnemyho(SceneObject& root) {
     Enemy* enemy = root.GetComponent<Enemy>();
     if (!enemy) return;
@@ -314,25 +297,6 @@ void DoplnEnemyho(SceneObject& root) {
     CreateObject("EnemyDetekce", &root)->AddComponent<EnemyDetekce>()->enemy = enemy;
     if (SceneObject* hrud = root.FindChild("Pelvis/Chest"))
         enemy->targetLeteckeho = hrud->GetComponent<EnemyTarget>();
-    // The rifle: in the hand, or on the root where the hit zones put it to drop it.
-    SceneObject* zbran = root.FindChild("Zbran");
-    if (!zbran) zbran = root.FindChild("Pelvis/Chest/UpperArm.R/LowerArm.R/Zbran");
-    if (zbran) {
-        SceneObject* hlaven = CreateObject("trailStart", zbran);
-        hlaven->transform().SetLocalPosition({0, 0.01f, 1.12f});
-        enemy->trailStart = hlaven;
-        SceneObject* zablesk = CreateObject("zableskyGo", hlaven);
-        auto* e = zablesk->AddComponent<ParticleEmitter>();
-        e->rateOverTime = 30;
-        e->startLifetime = {0.05f, 0.08f};
-        e->startSpeed = {0, 0.5f};
-        e->startSize = {0.25f, 0.4f};
-        e->startColor = {1, 0.9f, 0.5f, 1};
-        e->endColor = {1, 0.5f, 0.1f, 0};
-        e->worldSpace = false;
-        enemy->zableskyGo = zablesk;
-    }
-    enemy->trailTemplate = Tracer();
     auto* au = root.AddComponent<SoundSource>();
     au->playOnAwake = false;
     au->loop = true;

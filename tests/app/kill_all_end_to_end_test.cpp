@@ -18,15 +18,17 @@ protected:
 TEST_F(KillAllEndToEnd, AimingAtEachEnemyAndFiringWinsTheMission) {
     // Three rounds a clip, 1.6 s between shots and 3.5 s to reload: the fourth shot waits for the
     // reload. Each shot is aimed in the frame before it, where the view's sway is allowed for; where an
-    // enemy's pelvis is behind cover, aim-at takes the chest, which is in sight.
+    // enemy's pelvis is behind cover, aim-at takes the chest, which is in sight. The first two stand in
+    // rooms behind windows, where the sill hides all but the head and shoulders, and the last kneels
+    // behind cover with only his head over it: they take head shots.
     ASSERT_EQ(Run("pref set int tutorialIndex -1\n"
                   "wait-scene Level\n"
                   "frames 10\n"
                   "expect-text ukolMisePanel/ukolMiseText \"KILL ALL ENEMIES 0/4\"\n"
-                  "aim-at enemy 0 body\n"
+                  "aim-at enemy 0 head\n"
                   "tap VystrelNormalni\n"
                   "wait 2\n"
-                  "aim-at enemy 1 body\n"
+                  "aim-at enemy 1 head\n"
                   "tap VystrelNormalni\n"
                   "wait 2\n"
                   "aim-at enemy 2 body\n"
@@ -34,7 +36,7 @@ TEST_F(KillAllEndToEnd, AimingAtEachEnemyAndFiringWinsTheMission) {
                   "wait 4\n"
                   "expect-text ukolMisePanel/ukolMiseText \"KILL ALL ENEMIES 3/4\"\n"
                   "expect-text textPocetNaboju 3\n"
-                  "aim-at enemy 3 body\n"
+                  "aim-at enemy 3 head\n"
                   "tap VystrelNormalni\n"
                   "expect-log \"Vystrel rizeny\"\n"
                   // The bullet's flight, then the 2.2 s before the end screen.
@@ -42,7 +44,7 @@ TEST_F(KillAllEndToEnd, AimingAtEachEnemyAndFiringWinsTheMission) {
                   "expect-log \"Konec mise: splnena\"\n"
                   "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n"
                   "expect-text misePanel/Okno/misePopisek \"ALL ENEMIES ARE DEAD\"\n"
-                  "expect-text misePanel/Okno/misePocty \"0x\\n0x\\n4x\"\n"
+                  "expect-text misePanel/Okno/misePocty \"3x\\n0x\\n1x\"\n"
                   "dump\n"),
               0)
         << err_ << out_;

@@ -17,16 +17,17 @@ protected:
 };
 
 TEST_F(PlayedFaults, TheLastKillWhileTheGuidedShotRechargesIsFiredAndWinsTheMission) {
-    // "Mise 01": kill all four. Three fall to ordinary shots; a guided shot goes into a body already
+    // "Mise 01": kill all four (the first two behind windows, shot in the head). Three fall to ordinary
+    // shots; a guided shot goes into a body already
     // down; within the guided shot's 6 s recharge FIRE on the fourth fires an ordinary shot that wins.
     ASSERT_EQ(RunScript("--log --seed 2 --mission \"Mise 01\"",
                         "pref set int tutorialIndex -1\n"
                         "wait-scene Level\n"
                         "frames 10\n"
-                        "aim-at enemy 0 body\n"
+                        "aim-at enemy 0 head\n"
                         "tap VystrelNormalni\n"
                         "wait 2\n"
-                        "aim-at enemy 1 body\n"
+                        "aim-at enemy 1 head\n"
                         "tap VystrelNormalni\n"
                         "wait 2\n"
                         "aim-at enemy 2 body\n"
@@ -50,7 +51,7 @@ TEST_F(PlayedFaults, TheLastKillWhileTheGuidedShotRechargesIsFiredAndWinsTheMiss
                         "expect-text textPocetNaboju 1\n"
                         "wait-for misePanel/Okno/Continue 5\n"
                         "expect-text misePanel/Okno/miseUspesny \"MISSION COMPLETE\"\n"
-                        "expect-text misePanel/Okno/misePocty \"0x\\n0x\\n4x\"\n"),
+                        "expect-text misePanel/Okno/misePocty \"2x\\n0x\\n2x\"\n"),
               0)
         << err_ << out_;
     // Four ordinary shots, the last after the guided one.

@@ -6,6 +6,8 @@
 
 #include "content/EnemyTemplates.h"
 #include "enemies/EnemyTarget.h"
+#include "mission/EnemySpawn.h"
+#include "mission/EnemyZasobnik.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
@@ -78,6 +80,60 @@ TEST_F(LevelContent, StartPositionsHaveTheirSpawnPointsOnSolidGroundAtTheirDista
             }
         }
     }
+}
+
+// Every soldier behind cover (a building's corner, sandbags, crates, a vehicle, a wall) shows his head
+// when he leans out or rises to fire; one behind a corner or kneeling behind cover is out of sight of
+// his start position while he waits (a standing one behind chest-high cover may show his head).
+TEST_F(LevelContent, SoldiersBehindCoverHideAndShowThemselvesToFire) {
+    const auto& templates = player().GetComponent<rl::EnemyZasobnik>()->enemies;
+    int checked = 0;
+    for (rl::SceneObject* p : world_->FindObjectsWithTag("StartPozice")) {
+        const auto* start = data_->level.FindStartPosition(p->name);
+        ASSERT_NE(start, nullptr);
+        const glm::vec3 eye = p->transform().position() + glm::vec3(0, data_->level.player.eyeHeight, 0);
+        const auto spawns = p->GetComponentsInChildren<rl::EnemySpawn>();
+        for (std::size_t i = 0; i < spawns.size(); ++i) {
+            const rl::LevelSpawn& s = start->spawns[i];
+            if (s.at != rl::SpawnAt::Corner && s.at != rl::SpawnAt::Cover) continue;
+            std::vector<rl::Enemy::Postoj> stances{spawns[i]->postoj};
+            if (spawns[i]->postoj == rl::Enemy::Postoj::KleciciNeboStojici)
+                stances = {rl::Enemy::Postoj::Klecici, rl::Enemy::Postoj::Stojici};
+            for (const rl::Enemy::Postoj postoj : stances) {
+                SCOPED_TRACE(p->name + " behind " + s.target + ", stance " +
+                             std::to_string(static_cast<int>(postoj)));
+                rl::SceneObject* o = world_->Instantiate(templates.at(0), spawns[i]->transform().position(),
+                                                         spawns[i]->transform().rotation());
+                auto* e = o->GetComponent<rl::Enemy>();
+                e->postoj = postoj;
+                e->strana = spawns[i]->strana;
+                Step(30);
+                rl::Transform* head = o->transform().Find("Pelvis/Chest/Head");
+                ASSERT_NE(head, nullptr);
+                auto headAt = [&] { return head->TransformPoint({0, 0.13f, 0}); };
+                auto seen = [&] {
+                    const auto hit = rl::Physics::Linecast(eye, headAt());
+                    const auto* zone = hit ? hit->collider->GetComponent<rl::EnemyTarget>() : nullptr;
+                    return !hit || (zone && zone->enemy.Get() == e);
+                };
+                auto blocker = [&] {
+                    const auto hit = rl::Physics::Linecast(eye, headAt());
+                    return hit ? "behind " + hit->collider->gameObject().name : std::string("in the open");
+                };
+                if (postoj != rl::Enemy::Postoj::Stojici)
+                    EXPECT_FALSE(seen()) << "his head shows while he waits, "
+                                         << headAt().y - o->transform().position().y << " m up";
+                o->GetComponent<rl::Animator>()->SetTrigger(
+                    std::string(rl::Enemy::TriggerUtok(postoj, e->strana)));
+                Step(40);
+                EXPECT_TRUE(seen()) << "he fires without showing his head: " << blocker();
+                world_->Destroy(o);
+                Step();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 9);
 }
 
 TEST_F(LevelContent, SoldierTemplatesHaveElevenZonesWithBodiesAndJoints) {

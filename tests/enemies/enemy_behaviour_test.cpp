@@ -2,15 +2,22 @@
 // damage ticks, peeks, orders, and death stopping everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "enemies/Enemy.h"
 #include "mission/EnemyZasobnik.h"
 #include "mission/Zivoty.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Culture.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "progress/EncryptedPrefs.h"
 #include "support/LevelFixture.h"
 #include "weapon/Ovladani.h"
+#include "weapon/TrailStrelby.h"
+#include "weapon/ZableskStrelby.h"
 
 namespace {
 
@@ -118,6 +125,60 @@ TEST_F(EnemyBehaviour, AttackUnderImmortalityShowsEverythingButHurtsNobody) {
     EXPECT_FLOAT_EQ(zivoty_->zivotyPomocneho, 100);
 }
 
+// What the player sees of an attack: a soldier who faces him holds his rifle towards him, every tracer
+// leaves that muzzle and flies to the player, and the flash on the muzzle flickers through its pictures.
+TEST_F(EnemyBehaviour, AttackTracersFlyFromTheMuzzleToThePlayerUnderAFlickeringFlash) {
+    engine().nesmrtelnost = true;
+    Enemy* e = NewEnemy(P::Stojici, S::Leva, 15, 2);
+    e->transform().SetEulerAngles({0, 180, 0});  // facing the player, as a spawn point turns him
+    e->utoc = true;
+    rl::TrailStrelby* tracer = nullptr;
+    for (int i = 0; i < 90 && !tracer; ++i) {
+        Step();
+        tracer = world_->FindObjectOfType<rl::TrailStrelby>();
+    }
+    ASSERT_NE(tracer, nullptr) << "an attack's tracer is a TrailStrelby";
+    ASSERT_TRUE(e->trailStart);
+    const glm::vec3 muzzle = e->trailStart->transform().position();
+    EXPECT_LT(glm::distance(tracer->transform().position(), muzzle), 0.01f) << "it starts at the muzzle";
+    const glm::vec3 chest = e->transform().Find("Pelvis/Chest")->position();
+    const glm::vec3 me = player().transform().position();
+    EXPECT_GT(glm::dot(glm::normalize(muzzle - chest), glm::normalize(me - chest)), 0.6f)
+        << "the rifle points at the player";
+    // It flies straight at the player, nearer every frame, and goes when it gets there.
+    rl::Ref<rl::SceneObject> flying(&tracer->gameObject());
+    float last = glm::distance(muzzle, me);
+    int frames = 0;
+    for (; flying && frames < 90; ++frames) {
+        Step();
+        if (!flying) break;
+        const float d = glm::distance(flying->transform().position(), me);
+        EXPECT_LT(d, last);
+        last = d;
+    }
+    EXPECT_FALSE(flying) << "still " << last << " m from the player";
+    EXPECT_GE(frames, 20);  // 60 m at 160 m/s
+
+    // The flash: ZableskStrelby on its own card, showing one of its pictures at a time.
+    ASSERT_TRUE(e->zableskyGo);
+    EXPECT_TRUE(e->zableskyGo->activeInHierarchy());
+    auto* flash = e->zableskyGo->GetComponent<rl::ZableskStrelby>();
+    ASSERT_NE(flash, nullptr);
+    ASSERT_GE(flash->ruzneTextury.size(), 2u);
+    ASSERT_TRUE(flash->meshRenderer);
+    EXPECT_EQ(&flash->meshRenderer->gameObject(), e->zableskyGo.Get());
+    std::set<const rl::Texture*> shown;
+    for (int i = 0; i < 12; ++i) {
+        StepSeconds(0.1f);
+        const rl::Texture* t = flash->meshRenderer->sharedMaterial()->mainTexture.get();
+        EXPECT_NE(std::find_if(flash->ruzneTextury.begin(), flash->ruzneTextury.end(),
+                               [t](const rl::TexturePtr& p) { return p.get() == t; }),
+                  flash->ruzneTextury.end());
+        shown.insert(t);
+    }
+    EXPECT_GE(shown.size(), 2u) << "it flickers";
+}
+
 TEST_F(EnemyBehaviour, ArmourTakesWholeTicksAndADeadSpotterLeavesEveryHitToTheSniper) {
     zivoty_->zivotyPomocneho = 0;
     zivoty_->armorHlavniho = 5;
@@ -143,10 +204,9 @@ TEST_F(EnemyBehaviour, ArmourTakesWholeTicksAndADeadSpotterLeavesEveryHitToTheSn
 
 TEST_F(EnemyBehaviour, SevenTicksInAFifteenSecondAttackAndHealthStaysInRange) {
     zivoty_->zivotyHlavniho = 30;
+    zivoty_->zivotyPomocneho = 0;  // every tick is the sniper's, whatever the tracers draw meanwhile
     Enemy* e = NewEnemy(P::Stojici, S::Leva, 15, 2);
     e->utoc = true;
-    rl::Random::QueueFloat(1.0f);
-    for (int i = 0; i < 7; ++i) rl::Random::QueueFloat(0.2f);  // always the sniper
     Step();
     StepSeconds(16);
     EXPECT_FLOAT_EQ(zivoty_->zivotyHlavniho, 0);

@@ -3,8 +3,8 @@
 // between renderers (MaterialPtr); Renderer::material() gives a renderer its own copy.
 //
 // The drawn colour is texture x vertex colour x "_Color" x "_MainColor" (each white unless set). Lit
-// surfaces add "_EmissionColor" (black unless set) after lighting. Glow surfaces draw "_Color" x
-// "_MainColor" alone.
+// surfaces add "_EmissionColor" (black unless set) after lighting, and take the sun's shadows where
+// the quality level draws them. Glow surfaces draw "_Color" x "_MainColor" alone.
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +39,11 @@ public:
     glm::vec2 mainTextureScale{1, 1};
     glm::vec2 mainTextureOffset{0, 0};
     bool doubleSided = false;  // draw back faces too
+    // Surface detail: a tiling picture that multiplies the colour where there is no mainTexture, at
+    // the quality levels that draw it (QualitySettings::surfaceDetail); texture coordinates are the
+    // mesh's times detailScale.
+    TexturePtr detailTexture;
+    glm::vec2 detailScale{1, 1};
 
     Material() = default;
     explicit Material(ShaderKind kind, const glm::vec4& color = glm::vec4(1), std::string name = {});

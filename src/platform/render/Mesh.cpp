@@ -31,6 +31,14 @@ void AddFace(Mesh& m, const glm::vec3& c, const glm::vec3& u, const glm::vec3& v
 
 }  // namespace
 
+void Mesh::Prepare() {
+    if (!make) return;
+    const auto fill = std::move(make);
+    make = nullptr;
+    fill(*this);
+    Touch();
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), glm::vec3(0));
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {

@@ -34,6 +34,11 @@ public:
     Bounds bounds;  // RecalculateBounds keeps it right
     std::uint64_t version = 1;
     UniqueId id;  // keys the GPU copy
+    // A mesh made only when first needed (a body with a part shot off, of which most are never seen):
+    // Prepare() runs `make` once to fill this mesh, then drops it. Renderers prepare the meshes they
+    // are given.
+    std::function<void(Mesh&)> make;
+    void Prepare();
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     int triangleCount() const { return static_cast<int>(triangles.size() / 3); }

@@ -30,6 +30,24 @@ float QualitySettings::RenderScaleOf(int level) {
 int QualitySettings::AntiAliasingOf(int level) {
     return level >= 2 ? 4 : 0;
 }
+int QualitySettings::ShadowMapSizeOf(int level) {
+    return level <= 0 ? 0 : level == 1 ? 1024 : 1448;
+}
+bool QualitySettings::SurfaceDetailOf(int level) {
+    return level >= 1;
+}
+float QualitySettings::DetailDistanceOf(int level) {
+    return level <= 0 ? 0.6f : level == 1 ? 0.8f : 1.0f;
+}
+int QualitySettings::shadowMapSize() {
+    return ShadowMapSizeOf(g_level);
+}
+bool QualitySettings::surfaceDetail() {
+    return SurfaceDetailOf(g_level);
+}
+float QualitySettings::detailDistance() {
+    return DetailDistanceOf(g_level);
+}
 float QualitySettings::renderScale() {
     return RenderScaleOf(g_level);
 }

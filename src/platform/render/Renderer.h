@@ -15,6 +15,9 @@ namespace rl {
 
 class Renderer : public Component {
 public:
+    // Drawn into the sun's shadow map (opaque materials only): it darkens what lies behind it.
+    bool castShadows = true;
+
     // The material as shared with other renderers; nullptr draws a plain white Lit surface.
     const MaterialPtr& sharedMaterial() const { return material_; }
     void SetSharedMaterial(MaterialPtr m);
@@ -34,8 +37,20 @@ protected:
 
 class MeshRenderer : public Renderer {
 public:
+    // Distances are metres from the camera as a 60-degree view sees them: a zoomed view (a narrower
+    // field) brings them as far out as it magnifies. The quality level scales them
+    // (QualitySettings::detailDistance).
+    // Beyond lodDistance, lodMesh (a lighter copy) is drawn instead, when there is one.
+    MeshPtr lodMesh;
+    float lodDistance = 0;
+    // Beyond drawDistance nothing is drawn; 0: no limit.
+    float drawDistance = 0;
+
     const MeshPtr& mesh() const { return mesh_; }
-    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }  // nullptr draws nothing
+    void SetMesh(MeshPtr m) {  // nullptr draws nothing
+        if (m) m->Prepare();
+        mesh_ = std::move(m);
+    }
     Bounds bounds() const override;
 
     void OnEnable() override;
@@ -55,9 +70,12 @@ public:
     std::vector<Ref<SceneObject>> bones;
 
     const MeshPtr& sharedMesh() const { return mesh_; }
-    void SetSharedMesh(MeshPtr m) { mesh_ = std::move(m); }
+    void SetSharedMesh(MeshPtr m) {
+        if (m) m->Prepare();
+        mesh_ = std::move(m);
+    }
     const MeshPtr& mesh() const { return mesh_; }
-    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }
+    void SetMesh(MeshPtr m) { SetSharedMesh(std::move(m)); }
 
     // Per bone (at most kMaxBones): bone world matrix x the mesh's bind pose of that bone.
     void BoneMatrices(std::vector<glm::mat4>& out) const;

@@ -17,6 +17,9 @@ struct Texture {
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows bottom-up (OpenGL order)
     std::uint64_t version = 1;       // raise after changing the pixels
     bool filterLinear = true;
+    // With filterLinear: from the nearest mip level only, not a blend of two (half the work for a
+    // software rasterizer; right for tiling detail, whose levels differ little).
+    bool nearestMipLevel = false;
     bool repeat = false;  // wrap (tiling) rather than clamp at the edges
     UniqueId id;          // keys the GPU copy
 

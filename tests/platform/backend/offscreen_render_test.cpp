@@ -371,5 +371,61 @@ TEST_F(OffscreenScene, CamerasGradingAndQuality) {
     EXPECT_TRUE(IsRed(At(frame, boxPoint)));
 }
 
+// The sun's shadow: at Medium and High the ground on the box's far side from the sun is darker than the
+// open ground beside it; Low draws no shadows.
+TEST_F(OffscreenScene, TheBoxsShadowDarkensTheGroundAtMediumAndHighOnly) {
+    RenderSettings::sunDirection = {-1, -1,
+                                    0};  // from the right, 45 degrees up: the shadow lies left of the box
+    const glm::vec2 behind = ScreenOf({2.0f, 0, 8}), open = ScreenOf({-2.0f, 0, 8});
+    for (const auto& [level, shadowed] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, true}}) {
+        SCOPED_TRACE(level);
+        QualitySettings::SetQualityLevel(level);
+        Render(2);
+        const Rgb s = At(frame, behind), o = At(frame, open);
+        if (shadowed) {
+            EXPECT_LT(s.g, o.g * 0.7f) << "shadow " << s.g << ", open " << o.g;
+            EXPECT_GT(s.g, 20) << "a shadow keeps the sky's light";
+        } else {
+            EXPECT_TRUE(Near(s, o, 4));
+        }
+    }
+    // Out of the shadow the box throws nothing: the ground on its sunny side is as lit as the open.
+    EXPECT_TRUE(Near(At(frame, ScreenOf({6.5f, 0, 8})), At(frame, open), 6));
+}
+
+// Surface detail: a face with a detail picture shows it at Medium and High, and is plain at Low.
+TEST_F(OffscreenScene, SurfaceDetailAtMediumAndHighOnly) {
+    auto checker = Texture::Solid(8, 8, 0xFFFFFFFF);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if ((x + y) % 2) checker->SetPixel(x, y, 0x202020FF);
+    checker->filterLinear = false;
+    checker->repeat = true;
+    auto* wall = world.CreateObject("Wall")->AddComponent<MeshRenderer>();
+    wall->transform().SetPosition({-2, 2, 2});
+    wall->SetMesh(Mesh::Box({3, 3, 0.2f}));
+    auto m = Material::Create(ShaderKind::Unlit, {1, 1, 1, 1});
+    m->detailTexture = checker;
+    wall->SetMaterial(m);
+    for (const auto& [level, detailed] : {std::pair{0, false}, std::pair{1, true}, std::pair{2, true}}) {
+        SCOPED_TRACE(level);
+        QualitySettings::SetQualityLevel(level);
+        Render();
+        int dark = 0, bright = 0;
+        for (float x = -3.2f; x <= -0.8f; x += 0.1f)
+            for (float y = 0.8f; y <= 3.2f; y += 0.1f) {
+                const Rgb c = At(frame, ScreenOf({x, y, 1.89f}));
+                dark += c.r < 80;
+                bright += c.r > 200;
+            }
+        if (detailed) {
+            EXPECT_GT(dark, 100);
+            EXPECT_GT(bright, 100);
+        } else {
+            EXPECT_EQ(dark, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rl

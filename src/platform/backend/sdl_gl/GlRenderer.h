@@ -1,7 +1,9 @@
 #pragma once
-// Draws the World's render model with OpenGL 3.3 core: every enabled camera in depth order (meshes,
-// skinned bodies, sky, lines, particles, colour grading), then the interface's draw list on top.
-// Needs a current GL context; knows nothing of windows.
+// Draws the World's render model with OpenGL 3.3 core: every enabled camera in depth order (the sun's
+// shadow map for it, then meshes, skinned bodies, the sky, lines and particles, colour-graded as the
+// camera says), then the interface's draw list on top. Needs a current GL context; knows nothing of
+// windows. The passes live in GlResources (what they share), GlShadowPass, GlScenePass, GlGrading and
+// GlInterface.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +20,8 @@ public:
         int cameras = 0;  // drawn: a camera hidden under a later full-screen one that clears is not
         int drawCalls = 0;
         int triangles = 0;
-        int culled = 0;  // renderers outside every camera's view
+        int culled = 0;           // renderers outside every camera's view (or beyond their draw distance)
+        int shadowTriangles = 0;  // drawn into the sun's shadow maps
     };
 
     GlRenderer();
