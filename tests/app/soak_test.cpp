@@ -3,9 +3,11 @@
 // in varied ways (quit from the pause panel; won or lost, then back to the menu from the end screen or
 // on to the next mission from the level). The 200 are played in four parts of 50, four game processes
 // at once, so that the soak takes the time of one part. Every part must run to its end with no
-// sanitizer report, start every one of its missions, and end with its resident memory within 10 % of
-// what it was back in the menu after its first mission; over all of them, some missions are won and
-// some lost, and every widget the soak tries works at least once.
+// sanitizer report, start every one of its missions, and keep its resident memory level: over its
+// second half (from its 25th mission to its end) within 5 %, and at the end within 20 % of what it was
+// back in the menu after its first mission (the first missions fill the pools and caches to what the
+// biggest mission needs, a step that comes early and once; a leak grows on in the second half); over all
+// of them, some missions are won and some lost, and every widget the soak tries works at least once.
 //
 // Each part's script is random but fixed: it is made from kSeed plus the part's number with
 // std::mt19937 (whose numbers the standard fixes; the draws below use only them), and the game runs
@@ -47,8 +49,9 @@ namespace {
 
 constexpr std::uint32_t kSeed = 20240611;
 constexpr int kParts = 4;
-constexpr int kMissions = 200 / kParts;  // a part's
-constexpr double kMemoryGrowthAllowed = 1.10;
+constexpr int kMissions = 200 / kParts;        // a part's
+constexpr double kMemoryGrowthAllowed = 1.05;  // from the 25th mission to the end
+constexpr double kWarmUpAllowed = 1.20;        // from the end of the first mission to the end
 // Under AddressSanitizer freed memory waits in a quarantine (256 MB by default) before it is reused,
 // which makes the resident set grow for a long while without a leak; a small one fills within the first
 // mission. LeakSanitizer stays on: a part that leaks reports it at exit.
@@ -150,7 +153,7 @@ private:
         Line("# mission " + std::to_string(i));
         Line("try wait-scene Menu 0.5");
         Line("frames 2");
-        if (i > 0 && i % 25 == 0) Line("memory");  // the course of memory, for the failure message
+        if (i > 0 && i % 25 == 0) Line("memory");  // where the second half starts
         const int health = Between(0, 99);
         if (holdout) {
             Line("protected set float zivoty1 20");
@@ -386,8 +389,9 @@ TEST_F(Soak, TwoHundredMissionsInFourPartsRunCleanAndMemoryStaysLevel) {
         const bool clean = p.code == 0 && p.err.find("Sanitizer") == std::string::npos &&
                            p.err.find("runtime error:") == std::string::npos;
         const bool level =
-            memory.size() >= 2 &&
-            static_cast<double>(memory.back()) <= kMemoryGrowthAllowed * static_cast<double>(memory.front());
+            memory.size() >= 3 &&
+            static_cast<double>(memory.back()) <= kWarmUpAllowed * static_cast<double>(memory[0]) &&
+            static_cast<double>(memory.back()) <= kMemoryGrowthAllowed * static_cast<double>(memory[1]);
         const int partStarted = CountLines(p.out, "log: Aktivuji misi: ");
         const bool passed = clean && level && partStarted == kMissions && bothWays && neverWorked.empty();
         const std::string replay = passed ? "" : KeepForReplay(p);
@@ -403,10 +407,14 @@ TEST_F(Soak, TwoHundredMissionsInFourPartsRunCleanAndMemoryStaysLevel) {
         std::string course;
         for (long long kib : memory)
             course += (course.empty() ? "" : " ") + std::to_string(kib / 1024) + " MB";
-        ASSERT_GE(memory.size(), 2u) << replay;
-        const long long afterFirst = memory.front(), atEnd = memory.back();
-        EXPECT_LE(static_cast<double>(atEnd), kMemoryGrowthAllowed * static_cast<double>(afterFirst))
+        ASSERT_EQ(memory.size(), 3u) << replay;
+        const long long afterFirst = memory[0], half = memory[1], atEnd = memory[2];
+        EXPECT_LE(static_cast<double>(atEnd), kWarmUpAllowed * static_cast<double>(afterFirst))
             << "resident memory after the first mission " << afterFirst << " KiB, at the end " << atEnd
+            << " KiB; along the way: " << course << "\n"
+            << replay;
+        EXPECT_LE(static_cast<double>(atEnd), kMemoryGrowthAllowed * static_cast<double>(half))
+            << "resident memory at the 25th mission " << half << " KiB, at the end " << atEnd
             << " KiB; along the way: " << course << "\n"
             << replay;
         std::cout << "soak part " << p.index << ": " << partStarted << " missions, "
