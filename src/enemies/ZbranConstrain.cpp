@@ -19,9 +19,14 @@ void ZbranConstrain::OnUpdate() {
     if (!tr) return;
     Transform& t = tr->transform();
     if (drziZbran) {
-        if (kCemuPripnout) {
-            t.SetPosition(kCemuPripnout->transform().position());
-            t.SetRotation(kCemuPripnout->transform().rotation());
+        if (SceneObject* ruka = kCemuPripnout.Get()) {
+            const Transform& r = ruka->transform();
+            if (ruka == ruka_ && r.changeStamp() == rukaStamp_ && t.changeStamp() == zbranStamp_) return;
+            t.SetPosition(r.position());
+            t.SetRotation(r.rotation());
+            ruka_ = ruka;
+            rukaStamp_ = r.changeStamp();
+            zbranStamp_ = t.changeStamp();
         }
         return;
     }

@@ -206,6 +206,22 @@ TEST_F(Kills, TheWeaponFollowsTheHandAndDropsOnce) {
     EXPECT_LT(glm::distance(zbran->transform().position(), zbran->kCemuPripnout->transform().position()),
               1e-4f);
     EXPECT_TRUE(zbran->rb->isKinematic);
+    // Still after frames of standing (no animation moving the arm): when the hand moves, or something
+    // moves the weapon off it.
+    e->GetComponent<rl::Animator>()->SetEnabled(false);
+    Step(10);
+    auto inHand = [&] {
+        const rl::Transform& ruka = zbran->kCemuPripnout->transform();
+        return glm::distance(zbran->transform().position(), ruka.position()) < 1e-4f &&
+               glm::dot(zbran->transform().rotation(), ruka.rotation()) > 0.99999f;
+    };
+    rl::Transform& predlokti = zbran->kCemuPripnout->transform().parent()->gameObject().transform();
+    predlokti.SetLocalEulerAngles({-40, 10, 0});
+    Step();
+    EXPECT_TRUE(inHand()) << "follows the hand";
+    zbran->transform().SetPosition(zbran->transform().position() + glm::vec3(0, 0.5f, 0));
+    Step();
+    EXPECT_TRUE(inHand()) << "put back in the hand";
 
     Hit(Zone(0, Part::Telo));
     EXPECT_FALSE(zbran->drziZbran);

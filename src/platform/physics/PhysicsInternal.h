@@ -106,6 +106,7 @@ struct BodyState {
     float mass = 1;
     bool gravity = true;
     float drag = 0, angularDrag = 0;
+    float drag0 = 0, angularDrag0 = 0;  // the fields' values they came from, for a quick look at each step
     // Gathered until the next step, world space.
     glm::vec3 force{0}, torque{0}, impulse{0}, angularImpulse{0};
     std::optional<glm::vec3> setVelocity, setAngularVelocity;
@@ -224,6 +225,8 @@ private:
     void MoveBody(RigidBody& b, bool beforeStep);
     void WriteBack();
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
+    // Whether a dynamic body's bounds come near `o` between where it is and `to`.
+    bool DynamicNear(const btCollisionObject& o, const btTransform& to) const;
     void Moved(ProxyInfo& p) {
         ++p.moveSeq;
         ++changes_;

@@ -415,6 +415,10 @@ void PhysicsImpl::RebuildBody(RigidBody& b) {
 
 void PhysicsImpl::ApplyBodySettings(RigidBody& b, bool force) {
     BodyState& st = *b.state_;
+    // At every step for every body: first the plain look that nothing was changed.
+    if (!force && b.isKinematic == st.kinematic && b.mass == st.mass && b.useGravity == st.gravity &&
+        b.drag == st.drag0 && b.angularDrag == st.angularDrag0)
+        return;
     float mass = b.mass;
     if (!(mass > 0) || !std::isfinite(mass)) {
         ReportBadInput(st.warned, b, "RigidBody",
@@ -466,6 +470,8 @@ void PhysicsImpl::ApplyBodySettings(RigidBody& b, bool force) {
     st.gravity = gravity;
     st.drag = drag;
     st.angularDrag = angularDrag;
+    st.drag0 = b.drag;
+    st.angularDrag0 = b.angularDrag;
     st.wasActive = !kinematic;
     Moved(st.proxy);
     for (Joint* j : st.joints) UpdateJointEnabled(*j);
@@ -555,6 +561,20 @@ void PhysicsImpl::MoveBody(RigidBody& b, bool beforeStep) {
                        "its transform is not finite; place the object at a finite position");
         return;
     }
+    if (st.kinematic && !DynamicNear(*st.body, pose)) {
+        // No dynamic body is near enough for it to push (a kinematic body meets only dynamic bodies and
+        // triggers), so the step has nothing to do with it: it sleeps, moved and bounded here, at rest
+        // where it stands, and pushes from here once a dynamic body comes near.
+        btRigidBody& body = *st.body;
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+        dynamics->updateSingleAabb(&body);
+        Moved(st.proxy);
+        return;
+    }
     if (st.kinematic)
         st.body->setWorldTransform(pose);  // the step derives its velocity from the move
     else
@@ -563,6 +583,30 @@ void PhysicsImpl::MoveBody(RigidBody& b, bool beforeStep) {
     // The step updates the bounds of active bodies itself.
     if (!beforeStep) dynamics->updateSingleAabb(st.body.get());
     Moved(st.proxy);
+}
+
+bool PhysicsImpl::DynamicNear(const btCollisionObject& o, const btTransform& to) const {
+    if (dynamicCount_ == 0) return false;
+    // Where it was and where it goes, with room for the contact distance.
+    constexpr float kRoom = 0.1f;
+    btVector3 lo, hi, lo1, hi1;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.getCollisionShape()->getAabb(to, lo1, hi1);
+    lo.setMin(lo1);
+    hi.setMax(hi1);
+    lo -= btVector3(kRoom, kRoom, kRoom);
+    hi += btVector3(kRoom, kRoom, kRoom);
+    struct Finder : btBroadphaseAabbCallback {
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (const btRigidBody* rb = btRigidBody::upcast(obj); rb && !rb->isStaticOrKinematicObject())
+                found = true;
+            return !found;
+        }
+    } finder;
+    broadphase->aabbTest(lo, hi, finder);
+    return finder.found;
 }
 
 void PhysicsImpl::WakeAround(const btVector3& aabbMin, const btVector3& aabbMax) {

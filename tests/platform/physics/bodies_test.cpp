@@ -81,6 +81,42 @@ TEST(PhysicsBodies, KinematicBodiesPushDynamicOnesEvenAfterResting) {
     EXPECT_GT(crate->transform().position().x, 0.8f) << "pushed ahead of it";
 }
 
+TEST(PhysicsBodies, KinematicBodiesMovedWithNothingToPushAreWhereRaysLookAndPushWhatComesLater) {
+    rl::World w;
+    auto* floor = Place(w, "floor", {0, -0.5f, 0});
+    AddBox(floor, {20, 1, 20});
+    auto* pusher = Place(w, "pusher", {-8, 0.5f, 0});
+    AddBody(pusher, 1, true);
+    AddBox(pusher, {1, 1, 1});
+    Steps(w, 2);
+    // Moved about with no dynamic body in the world: rays find it where its transform is, at once and
+    // after steps.
+    for (const float x : {-6.0f, -4.0f, -3.0f}) {
+        pusher->transform().SetPosition({x, 0.5f, 0});
+        for (int steps : {0, 3}) {
+            Steps(w, steps);
+            const auto hit = rl::Physics::Raycast({x, 5, 0}, {0, -1, 0});
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(&hit->collider->gameObject(), pusher) << x;
+            EXPECT_NEAR(hit->distance, 4, 1e-4f) << x;
+        }
+    }
+    EXPECT_EQ(&rl::Physics::Raycast({-8, 5, 0}, {0, -1, 0})->collider->gameObject(), floor)
+        << "gone from there";
+    // A crate comes and comes to rest; the pusher goes through where it was pushed from.
+    auto* crate = Place(w, "crate", {0, 0.5f, 0});
+    AddBody(crate);
+    AddBox(crate, {1, 1, 1});
+    Steps(w, 150);
+    for (int k = 1; k <= 30; ++k) {
+        pusher->transform().SetPosition({-3 + 0.1f * static_cast<float>(k), 0.5f, 0});
+        Steps(w, 1);
+    }
+    EXPECT_EQ(pusher->transform().position(), glm::vec3(0, 0.5f, 0)) << "never pushed back";
+    EXPECT_GT(crate->transform().position().x, 0.8f) << "pushed ahead of it";
+    EXPECT_LT(crate->transform().position().x, 2.5f) << "pushed, not flung";
+}
+
 TEST(PhysicsBodies, DynamicBodiesWriteTheirTransformsParentsFirst) {
     rl::World w;
     // Two falling bodies, one the child object of the other: each falls once, not twice.
