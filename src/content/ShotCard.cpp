@@ -5,6 +5,7 @@
 #include "content/Icons.h"
 #include "content/UiBuild.h"
 #include "mission/IngameUI.h"
+#include "mission/ZrcadleniHud.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
@@ -35,6 +36,8 @@ TextLabel* Label(std::string name, SceneObject* parent, glm::vec2 position, glm:
 SceneObject* Panel(std::string name, SceneObject& hud, float height) {
     SceneObject* o = ui::MakeElement(std::move(name), &hud, {0, 0}, kRoh, {kSirka, height});
     ui::AddImage(*o, kPozadi);
+    // For the left hand it goes to the other corner, clear of the buttons, and reads as it does here.
+    if (auto* zrcadleni = hud.GetComponent<ZrcadleniHud>()) zrcadleni->zachovatVnitrek.emplace_back(o);
     return o;
 }
 

@@ -156,7 +156,8 @@ void KartaVystrelu::Priprav(Zobrazeni& z, const Ref<SceneObject>& panel) {
     if (!g) g = p->AddComponent<UiGroup>();
     g->blocksRaycasts = false;  // a drag over it still turns the view
     z.skupina = g;
-    z.poloha = RectTransform::Of(*p).anchoredPosition();
+    z.posun = 0;
+    z.vpravo = RectTransform::Of(*p).anchorMin().x > 0.5f;
     p->SetActive(false);
 }
 
@@ -216,7 +217,17 @@ void KartaVystrelu::Krok(Zobrazeni& z, float dt) {
         }
     }
     if (UiGroup* g = z.skupina.Get()) g->alpha = alfa;
-    RectTransform::Of(*p).SetAnchoredPosition(z.poloha + glm::vec2(posun, 0));
+    // The panel's own place is where it stands less the slide: the HUD may have been mirrored for the
+    // other hand meanwhile (which turns the slide with it), and the panel comes in from its own edge.
+    RectTransform& r = RectTransform::Of(*p);
+    const bool vpravo = r.anchorMin().x > 0.5f;
+    if (vpravo != z.vpravo) {
+        z.posun = -z.posun;
+        z.vpravo = vpravo;
+    }
+    const glm::vec2 misto = r.anchoredPosition() - glm::vec2(z.posun, 0);
+    z.posun = vpravo ? -posun : posun;
+    r.SetAnchoredPosition(misto + glm::vec2(z.posun, 0));
 }
 
 void KartaVystrelu::Zamir() {

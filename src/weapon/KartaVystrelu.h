@@ -143,7 +143,8 @@ private:
     struct Zobrazeni {
         Ref<SceneObject> panel;
         Ref<UiGroup> skupina;
-        glm::vec2 poloha{0};  // the panel's own anchored position
+        float posun = 0;      // how far the slide has the panel from its own place now
+        bool vpravo = false;  // the panel stood at the right (the HUD mirrored) when last moved
         Stav stav = Stav::Skryto;
         float cas = 0;  // s in its state
     };

@@ -663,57 +663,64 @@ TEST_F(ScreenLayout, PauseAndEndScreensAreWholeAndUncovered) {
 // The shot's card and the note of a miss, with their widest texts, on the HUD of a mission: whole, and
 // clear of the reticle (its lines and dot) and of every control.
 TEST_F(ScreenLayout, TheShotCardAndTheMissNoteKeepClearOfTheReticleAndTheControls) {
-    for (const Size size : kSizes) {
-        Restart();
-        OpenMission(size, DataMission("Mise 05"));
-        auto* karta = player().GetComponent<rl::KartaVystrelu>();
-        ASSERT_NE(karta, nullptr);
-        const rl::EnemyTarget* zone = enemies()[0]->GetComponentInChildren<rl::EnemyTarget>();
-        ASSERT_NE(zone, nullptr);
-        const glm::vec3 muzzle = rl::Camera::main()->transform().position();
-        const auto checkClear = [&](const std::string& what, const rl::Ref<rl::SceneObject>& panel) {
-            SCOPED_TRACE(what + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
-            ASSERT_TRUE(panel && panel->activeInHierarchy());
-            rl::UiSystem::Get().Layout();
-            const rl::UiRect r = rl::RectTransform::Of(*panel).ScreenRect();
-            for (const rl::ScopeView* v : world_->FindObjectsOfType<rl::ScopeView>())
-                for (const auto& line : {v->vodorovne, v->svisle, v->tecka})
-                    if (line && line->isActiveAndEnabled())
-                        EXPECT_FALSE(Overlap(r, line->rectTransform()->ScreenRect()))
-                            << "covers the reticle's " << line->gameObject().name;
-            int controls = 0;
-            for (const rl::Button* b : world_->FindObjectsOfType<rl::Button>()) {
-                if (!b->isActiveAndEnabled()) continue;
-                ++controls;
-                EXPECT_FALSE(Overlap(r, rl::RectTransform::Of(b->gameObject()).ScreenRect()))
-                    << "covers " << PathOf(b->gameObject());
-            }
-            EXPECT_GT(controls, 3);
-        };
+    // For either hand: the left hand's buttons take the corner the right hand's card uses.
+    for (const int levaRuka : {0, 1})
+        for (const Size size : kSizes) {
+            Restart();
+            OpenMission(size, DataMission("Mise 05"));
+            rl::PreferenceStore::SetInt(rl::Keys::NastaveniLevaRuka, levaRuka);
+            Step();
+            SCOPED_TRACE(levaRuka ? "left-handed" : "right-handed");
+            auto* karta = player().GetComponent<rl::KartaVystrelu>();
+            ASSERT_NE(karta, nullptr);
+            const rl::EnemyTarget* zone = enemies()[0]->GetComponentInChildren<rl::EnemyTarget>();
+            ASSERT_NE(zone, nullptr);
+            const glm::vec3 muzzle = rl::Camera::main()->transform().position();
+            const auto checkClear = [&](const std::string& what, const rl::Ref<rl::SceneObject>& panel) {
+                SCOPED_TRACE(what + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+                ASSERT_TRUE(panel && panel->activeInHierarchy());
+                rl::UiSystem::Get().Layout();
+                const rl::UiRect r = rl::RectTransform::Of(*panel).ScreenRect();
+                for (const rl::ScopeView* v : world_->FindObjectsOfType<rl::ScopeView>())
+                    for (const auto& line : {v->vodorovne, v->svisle, v->tecka})
+                        if (line && line->isActiveAndEnabled())
+                            EXPECT_FALSE(Overlap(r, line->rectTransform()->ScreenRect()))
+                                << "covers the reticle's " << line->gameObject().name;
+                int controls = 0;
+                for (const rl::Button* b : world_->FindObjectsOfType<rl::Button>()) {
+                    if (!b->isActiveAndEnabled()) continue;
+                    ++controls;
+                    EXPECT_FALSE(Overlap(r, rl::RectTransform::Of(b->gameObject()).ScreenRect()))
+                        << "covers " << PathOf(b->gameObject());
+                }
+                EXPECT_GT(controls, 3);
+            };
 
-        // A body shot from far off in a strong wind, the breath not held.
-        karta->Zamir();
-        karta->Zabiti(zone->transform().position(), *zone);
-        std::string& yards = karta->textVzdalenost->text;
-        yards = "1999" + yards.substr(yards.find('<'));
-        karta->textZona->text = "BODY SHOT";
-        karta->textPokles->text = "188 MARKS";
-        karta->textVitr->text = "9.9 MARKS";
-        karta->textNadech->text = "NOT HELD";
-        StepSeconds(0.5f);
-        CheckScreen("shot card", {"panelKarty/textVzdalenost", "panelKarty/textNadech", "panelKarty/lebka"});
-        checkClear("shot card", karta->panelKarty);
+            // A body shot from far off in a strong wind, the breath not held.
+            karta->Zamir();
+            karta->Zabiti(zone->transform().position(), *zone);
+            std::string& yards = karta->textVzdalenost->text;
+            yards = "1999" + yards.substr(yards.find('<'));
+            karta->textZona->text = "BODY SHOT";
+            karta->textPokles->text = "188 MARKS";
+            karta->textVitr->text = "9.9 MARKS";
+            karta->textNadech->text = "NOT HELD";
+            StepSeconds(0.5f);
+            CheckScreen("shot card",
+                        {"panelKarty/textVzdalenost", "panelKarty/textNadech", "panelKarty/lebka"});
+            checkClear("shot card", karta->panelKarty);
 
-        // A miss well over the first soldier's head, in cover.
-        karta->Zamir();
-        const glm::vec3 over = zone->transform().position() + glm::vec3(0, 3, 0);
-        karta->Minuti(muzzle, over - muzzle, zone->transform().position());
-        karta->textPoznamkaNadpis->text = "HIT COVER";
-        karta->textPoznamka->text = "12 MARKS HIGH RIGHT";
-        StepSeconds(0.5f);
-        CheckScreen("miss note", {"panelPoznamky/textPoznamka", "panelPoznamky/sipkaMinuti"});
-        checkClear("miss note", karta->panelPoznamky);
-    }
+            // A miss well over the first soldier's head, in cover.
+            karta->Zamir();
+            const glm::vec3 over = zone->transform().position() + glm::vec3(0, 3, 0);
+            karta->Minuti(muzzle, over - muzzle, zone->transform().position());
+            karta->textPoznamkaNadpis->text = "HIT COVER";
+            karta->textPoznamka->text = "12 MARKS HIGH RIGHT";
+            StepSeconds(0.5f);
+            CheckScreen("miss note", {"panelPoznamky/textPoznamka", "panelPoznamky/sipkaMinuti"});
+            checkClear("miss note", karta->panelPoznamky);
+            rl::PreferenceStore::SetInt(rl::Keys::NastaveniLevaRuka, 0);
+        }
 }
 
 TEST_F(ScreenLayout, EnemyMarkersShowEveryKindWhole) {
