@@ -2,6 +2,8 @@
 // times until full, and in the level the spotter's death withdrawing his aids.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "enemies/LeteckyUtok.h"
 #include "foundation/GUIPruhlednostGetter.h"
 #include "mission/Zivoty.h"
@@ -103,7 +105,10 @@ TEST_F(ZivotyMenu, SpotterHealsOnlyOnceTheSniperIsFull) {
 
 TEST_F(ZivotyMenu, TimesUntilFull) {
     // Due times are whole seconds and the clock runs on inside the second, so "due in 25 s" is stored
-    // 26 s ahead: 25.x s remain.
+    // 26 s ahead: 25.x s remain. The clock is set just past a whole second, so that the second does
+    // not turn on a busy machine between the store and the screen's first count.
+    const double now = rl::Clock::UnixNowPrecise();
+    rl::Clock::SetShift(std::ceil(now) - now + 0.01);
     Store(97, 100, rl::Clock::Now().AddSecondsLocal(26));
     Open();
     EXPECT_EQ(zivoty_->textCasHlavniho->text, "02:25");
