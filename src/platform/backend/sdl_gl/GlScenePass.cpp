@@ -66,6 +66,19 @@ glm::vec3 Rgb(const glm::vec4& c) {
     return glm::vec3(c);
 }
 
+// The full-screen triangle (at z = 0 in clip space) pushed to the far plane, so that with the depth
+// test it covers only where nothing opaque was drawn; writes no depth, blends nothing.
+void DrawAtFarPlane(GLuint emptyVao) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao);
+    glDepthRange(1.0, 1.0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthRange(0.0, 1.0);
+    glDepthFunc(GL_LESS);
+}
+
 }  // namespace
 
 DetailView DetailView::Of(const Camera& cam) {
@@ -441,17 +454,8 @@ void ScenePass::DrawSky(Resources& resources) {
         glActiveTexture(GL_TEXTURE0);
     }
     if (camera_.grading) p.grading.Set(camera_.grading, resources);
-    // Only where nothing opaque was drawn: at the far plane with the depth test.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(resources.emptyVao());
-    // The full-screen triangle sits at z = 0 in clip space; push it to the far plane.
-    glDepthRange(1.0, 1.0);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthRange(0.0, 1.0);
-    glDepthFunc(GL_LESS);
+    DrawAtFarPlane(resources.emptyVao());
 }
 
 void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::ivec4& vp,
@@ -660,14 +664,7 @@ void ScenePass::WarmUp(int step, Resources& resources, GLuint picture, GLuint pa
         glActiveTexture(GL_TEXTURE3);
         glBindTexture(GL_TEXTURE_2D, picture);
         glActiveTexture(GL_TEXTURE0);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glBindVertexArray(resources.emptyVao());
-        glDepthRange(1.0, 1.0);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthRange(0.0, 1.0);
-        glDepthFunc(GL_LESS);
+        DrawAtFarPlane(resources.emptyVao());
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
