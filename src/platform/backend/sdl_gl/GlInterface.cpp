@@ -41,14 +41,7 @@ void InterfacePass::Shutdown() {
     program_ = vao_ = vbo_ = ibo_ = 0;
 }
 
-void InterfacePass::Draw(const UiDrawList& list, int width, int height, Resources& resources,
-                         GlRenderer::FrameStats& stats) {
-    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+void InterfacePass::Begin(int width, int height) {
     glEnable(GL_BLEND);
     // Straight alpha over the picture; the window's alpha becomes coverage.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -58,6 +51,17 @@ void InterfacePass::Draw(const UiDrawList& list, int width, int height, Resource
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void InterfacePass::Draw(const UiDrawList& list, int width, int height, Resources& resources,
+                         GlRenderer::FrameStats& stats) {
+    if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    Begin(width, height);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -90,14 +94,7 @@ void InterfacePass::WarmUp(GLuint texture, int width, int height) {
     const UiVertex v[3] = {
         {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
     const std::uint32_t idx[3] = {0, 1, 2};
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(texture_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    Begin(width, height);
     glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -26,6 +26,9 @@ public:
     void WarmUp(GLuint texture, int width, int height);
 
 private:
+    // The program, its blending and its buffers bound for a frame of `width` x `height` pixels; what
+    // the frame's draws and the warm-up's both start from.
+    void Begin(int width, int height);
     GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint screen_ = -1, texture_ = -1;
 };

@@ -154,20 +154,9 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
     drawnAt_ = resources.frame();
     lightViewProj_ = view->viewProj;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, dims_.x, dims_.y);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Slope-scaled: surfaces the light grazes push their depth the furthest back.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
     if (!EnsureProgram()) return false;
-    glUseProgram(program_);
-    glUniformMatrix4fv(lightViewProjAt_, 1, GL_FALSE, glm::value_ptr(view->viewProj));
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Begin(dims_, view->viewProj);
 
     const std::uint32_t mask = cam.cullingMask;
     auto layerVisible = [&](const Component& c) {
@@ -238,6 +227,21 @@ bool ShadowPass::EnsureProgram() {
     return true;
 }
 
+void ShadowPass::Begin(glm::ivec2 dims, const glm::mat4& lightViewProj) {
+    glViewport(0, 0, dims.x, dims.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Slope-scaled: surfaces the light grazes push their depth the furthest back.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(program_);
+    glUniformMatrix4fv(lightViewProjAt_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+}
+
 void ShadowPass::WarmUp() {
     if (QualitySettings::shadowMapSize() <= 0 || !EnsureProgram()) return;
     const GLuint map = MakeShadowTexture({1, 1});
@@ -248,19 +252,9 @@ void ShadowPass::WarmUp() {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        glViewport(0, 0, 1, 1);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glEnable(GL_CULL_FACE);
-        glUseProgram(program_);
         const glm::mat4 identity(1);
-        glUniformMatrix4fv(lightViewProjAt_, 1, GL_FALSE, glm::value_ptr(identity));
+        Begin({1, 1}, identity);
+        glEnable(GL_CULL_FACE);
         glUniformMatrix4fv(bones_, 1, GL_FALSE, glm::value_ptr(identity));
         glUniform1i(lastBone_, 0);
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);

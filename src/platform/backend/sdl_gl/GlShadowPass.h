@@ -56,6 +56,9 @@ public:
     glm::ivec2 dims() const { return dims_; }
 
 private:
+    // The bound framebuffer cleared and set up for depth from the light (`dims` texels), the program in
+    // use; what the map's draws and the warm-up's both start from.
+    void Begin(glm::ivec2 dims, const glm::mat4& lightViewProj);
     void Ensure(glm::ivec2 dims);
     bool EnsureProgram();
 
