@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/GameTime.h"
 #include "platform/core/Transform.h"
@@ -94,8 +95,9 @@ float ZvukyKrajiny::Nahoda(float od, float po) {
 }
 
 glm::vec3 ZvukyKrajiny::Posluchac() const {
-    if (const AudioListener* l = gameObject().world().FindObjectOfType<AudioListener>())
-        return l->transform().position();
+    // The listener the sound is heard through (looked up without a walk over the whole level).
+    const AudioSystem* audio = gameObject().world().FindSystem<AudioSystem>();
+    if (const AudioListener* l = audio ? audio->listener() : nullptr) return l->transform().position();
     return transform().position();
 }
 
