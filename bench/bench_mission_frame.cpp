@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "mission/EnemyZasobnik.h"
 #include "mission/Engine.h"
 #include "mission/EngineEnemy.h"
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
 
@@ -42,6 +46,7 @@ void BM_MissionFrame(benchmark::State& state) {
     const int pocet = static_cast<int>(state.range(0));
     const rlbench::QuietStore store;
     auto world = rlbench::WorldWithMission(Mission());
+    rl::Random::Seed(0x5EEDu);  // every run plays the same frames
     world->LoadSceneNow("Level");
     world->Step(1.0f / 60.0f);
 
@@ -61,13 +66,28 @@ void BM_MissionFrame(benchmark::State& state) {
 
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(state.max_iterations));
+    // RIDGELINE_FRAME_LOG=file writes file.<enemies>, a line a frame: its number, its time in us, the
+    // physics steps in it, the objects and pending timers after it, and whether objects came or went.
+    // Runs are alike frame for frame, so the slow frames of several runs can be told from noise.
+    std::FILE* log = nullptr;
+    if (const char* path = std::getenv("RIDGELINE_FRAME_LOG"))
+        log = std::fopen((std::string(path) + "." + std::to_string(pocet)).c_str(), "w");
+    auto& physics = world->System<rl::PhysicsWorld>();
     for (auto _ : state) {
+        const auto steps = physics.stepCount();
+        const auto structure = world->structureVersion();
         const auto t0 = std::chrono::steady_clock::now();
         world->Step(1.0f / 60.0f);
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(t);
         us.push_back(t * 1e6);
+        if (log)
+            std::fprintf(log, "%lld %.2f %lld %zu %zu %llu\n", static_cast<long long>(world->frameCount()),
+                         t * 1e6, static_cast<long long>(physics.stepCount() - steps), world->objectCount(),
+                         world->pendingTimerCount(),
+                         static_cast<unsigned long long>(world->structureVersion() - structure));
     }
+    if (log) std::fclose(log);
 
     const double median = rlbench::Median(us), p99 = rlbench::Percentile(us, 0.99);
     MedianByEnemies()[pocet] = median;
