@@ -1,9 +1,11 @@
 #pragma once
 // Inside the physics layer only: the Bullet side of colliders, bodies and joints, and the world that owns
 // them. Nothing outside src/platform/physics includes this header (it brings in Bullet).
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -132,6 +134,21 @@ struct JointState {
 void ReportBadInput(bool& warned, const Component& component, std::string_view kind,
                     std::string_view problem);
 
+// The last rays through meshes and height fields (the costly shapes, which never move with a body):
+// a ray is tested against such a collider along the whole stretch where it crosses the collider's bounds,
+// so the same ray through the same collider, not moved since, meets it exactly where it did.
+struct ConcaveRayMemo {
+    std::uint64_t id = 0;  // the collider's Bullet object (ProxyInfo::id); 0: empty
+    std::uint64_t moveSeq = 0;
+    btVector3 from{0, 0, 0}, dir{0, 0, 0};
+    float length = 0;
+    bool hit = false;
+    float t = 0;
+    btVector3 normal{0, 0, 0};
+};
+
+using ConcaveRayMemos = std::array<ConcaveRayMemo, 32>;
+
 struct TriggerEvent {
     bool enter = true;
     Ref<Collider> a, b;
@@ -167,9 +184,16 @@ public:
 
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       LayerMask mask);
+    // Recent rays through meshes and height fields, reused while those colliders stay where they are.
+    ConcaveRayMemos concaveRays;
+    std::size_t nextConcaveRay = 0;
     std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask);
 
     glm::vec3 BodyCentreOfMass(const RigidBody& b);
+    // Told of every body this layer wakes (Resting() looks at these).
+    void Woken(RigidBody& b) {
+        if (!awakeUnknown_) mayBeAwake_.push_back(&b);
+    }
 
     World& world;
     std::int64_t steps = 0;
@@ -224,6 +248,8 @@ private:
     void MoveFree(Collider& c);
     void MoveBody(RigidBody& b, bool beforeStep);
     void WriteBack();
+    // Bounds a sleeping kinematic body that was moved.
+    void BoundMoving(btCollisionObject& o);
     void WakeAround(const btVector3& aabbMin, const btVector3& aabbMax);
     // Whether a dynamic body's bounds come near `o` between where it is and `to`.
     bool DynamicNear(const btCollisionObject& o, const btTransform& to) const;
@@ -242,6 +268,9 @@ private:
     void UpdateFrames(Joint& j);
     void UpdateJointEnabled(Joint& j);
     void CheckBreaks();
+    // Whether a step of the Bullet world would only bring its broadphase pairs up to date: no body is
+    // dynamic, no constraint is solved, and every body sleeps.
+    bool Resting();
 
     // Triggers.
     void EvaluateTriggers();
@@ -260,6 +289,9 @@ private:
     std::vector<RigidBody*> bodies_;       // live, in order of making
     std::vector<Joint*> joints_;           // enabled, in order of enabling
     std::vector<Tracked> tracked_;
+    // Bodies that may be awake while none is dynamic (activated here since); all: look at every body.
+    std::vector<RigidBody*> mayBeAwake_;
+    bool awakeUnknown_ = true;
     int triggerCount_ = 0;
     int dynamicCount_ = 0;
     std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, PairCache, PairHash> pairCache_;

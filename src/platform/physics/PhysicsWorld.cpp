@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kMaxStepsPerFrame = 8;  // 0.16 s; the rest of a longer frame is dropped
 constexpr double kStepSlack = 1e-6;   // accumulated float time this close to a step counts as a step
+constexpr float kMovingRoom = 0.2f;   // m of room in the broadphase box of an animated kinematic body
 
 // Trigger pairs never reach the contact solver: they are evaluated after the step.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -285,6 +286,7 @@ void PhysicsImpl::BodyDisabled(RigidBody& b) {
         Untrack(st.tracked);
         Erase(bodies_, &b);
         Erase(dirtyBodies_, &b);
+        Erase(mayBeAwake_, &b);
         st.body.reset();
         st.compound.reset();
         // Its colliders find their place again (static, or an ancestor's body) at the next step or query.
@@ -465,6 +467,7 @@ void PhysicsImpl::ApplyBodySettings(RigidBody& b, bool force) {
     const int mask = st.colliders.empty() ? 0 : kinematic ? (kGroupDynamic | kGroupTrigger) : kGroupAll;
     dynamics->addRigidBody(&body, group, mask);
     body.activate(true);
+    Woken(b);
     st.kinematic = kinematic;
     st.mass = mass;
     st.gravity = gravity;
@@ -571,7 +574,7 @@ void PhysicsImpl::MoveBody(RigidBody& b, bool beforeStep) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(ISLAND_SLEEPING);
-        dynamics->updateSingleAabb(&body);
+        BoundMoving(body);
         Moved(st.proxy);
         return;
     }
@@ -580,9 +583,31 @@ void PhysicsImpl::MoveBody(RigidBody& b, bool beforeStep) {
     else
         st.body->setCenterOfMassTransform(pose);
     st.body->activate(true);
+    Woken(b);
     // The step updates the bounds of active bodies itself.
     if (!beforeStep) dynamics->updateSingleAabb(st.body.get());
     Moved(st.proxy);
+}
+
+void PhysicsImpl::BoundMoving(btCollisionObject& o) {
+    // The bounds the world would give it (with room for contacts).
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 contact(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= contact;
+    hi += contact;
+    auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    if (!proxy || !((hi - lo).length2() < 1e12f)) {
+        dynamics->updateSingleAabb(&o);
+        return;
+    }
+    // While its broadphase box still holds it the box stays; once it leaves, the new box has room for
+    // the next moves, so that an animated body is not put back in the broadphase's trees at every step
+    // (what it meets is still told by its shape: queries and triggers test shapes).
+    const bool inside = proxy->stage != btDbvtBroadphase::STAGECOUNT &&
+                        proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
+    const btVector3 room = inside ? btVector3(0, 0, 0) : btVector3(kMovingRoom, kMovingRoom, kMovingRoom);
+    broadphase->setAabb(proxy, lo - room, hi + room, dispatcher.get());
 }
 
 bool PhysicsImpl::DynamicNear(const btCollisionObject& o, const btTransform& to) const {
@@ -775,8 +800,11 @@ void PhysicsImpl::DropConstraint(Joint& j) {
 
 void PhysicsImpl::Break(Joint& j) {
     JointState& st = *j.state_;
-    if (st.bodyA) st.bodyA->state_->body->activate(true);
-    if (st.bodyB) st.bodyB->state_->body->activate(true);
+    for (RigidBody* b : {st.bodyA, st.bodyB})
+        if (b) {
+            b->state_->body->activate(true);
+            Woken(*b);
+        }
     DropConstraint(j);
     st.broken = true;
 }
@@ -803,6 +831,27 @@ void PhysicsImpl::UpdateJointEnabled(Joint& j) {
     else if (!active && st.inWorld)
         dynamics->removeConstraint(st.constraint.get());
     st.inWorld = active;
+}
+
+bool PhysicsImpl::Resting() {
+    if (dynamicCount_ > 0 || dynamics->getNumConstraints() > 0) {
+        // A dynamic body can wake any other: look at them all again once none is dynamic.
+        awakeUnknown_ = true;
+        mayBeAwake_.clear();
+        return false;
+    }
+    if (awakeUnknown_) {
+        mayBeAwake_.clear();
+        for (RigidBody* b : bodies_)
+            if (b->state_->body->getActivationState() != ISLAND_SLEEPING) mayBeAwake_.push_back(b);
+        awakeUnknown_ = false;
+    }
+    // Without a dynamic body nothing wakes a body but this layer (which lists it); steps only put bodies
+    // to sleep.
+    std::erase_if(mayBeAwake_, [](RigidBody* b) {
+        return b->state_->status != Status::Live || b->state_->body->getActivationState() == ISLAND_SLEEPING;
+    });
+    return mayBeAwake_.empty();
 }
 
 void PhysicsImpl::CheckBreaks() {
@@ -866,7 +915,13 @@ void PhysicsImpl::Step() {
     }
     SyncTransforms(true);
     UpdateJoints();
-    dynamics->stepSimulation(GameTime::kFixedStep, 0, GameTime::kFixedStep);
+    if (Resting()) {
+        // Sleeping static and kinematic bodies are all the step would see: it would move, wake, push and
+        // solve nothing, and only keep the broadphase's pairs (those of the triggers) as it always does.
+        broadphase->calculateOverlappingPairs(dispatcher.get());
+    } else {
+        dynamics->stepSimulation(GameTime::kFixedStep, 0, GameTime::kFixedStep);
+    }
     ++steps;
     CheckBreaks();
     WriteBack();

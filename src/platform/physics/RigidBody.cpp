@@ -82,7 +82,9 @@ bool RigidBody::IsSleeping() const {
 }
 
 void RigidBody::WakeUp() {
-    if (state_->status == Status::Live) state_->body->activate(true);
+    if (state_->status != Status::Live) return;
+    state_->body->activate(true);
+    detail::PhysicsImpl::Of(*this).Woken(*this);
 }
 
 }  // namespace rl
