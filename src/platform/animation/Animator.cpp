@@ -188,11 +188,6 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Rebind() {
-    resolved_.clear();
-    Unbind();
-}
-
-void Animator::Unbind() {
     boundClip_ = nullptr;
     posesValid_ = false;
     bindingTarget_.clear();
@@ -201,34 +196,11 @@ void Animator::Unbind() {
     written_.clear();
 }
 
-void Animator::Bind(const AnimationClipPtr& clipPtr) {
-    const AnimationClip& clip = *clipPtr;
+void Animator::Bind(const AnimationClip& clip) {
     if (boundClip_ == &clip && bindingTarget_.size() == clip.bindings.size()) return;
-    const auto entry = [&](const AnimationClip* c) {
-        return std::find_if(resolved_.begin(), resolved_.end(),
-                            [&](const Resolved& r) { return r.clip.get() == c; });
-    };
-    // How the clip bound until now was resolved is kept for its next turn.
-    if (auto was = entry(boundClip_); boundClip_ && was != resolved_.end()) {
-        was->structure = boundStructure_;
-        was->target.swap(bindingTarget_);
-        was->paths.swap(boundPaths_);
-        was->objects.swap(boundObjects_);
-    }
-    Unbind();
+    Rebind();
     boundClip_ = &clip;
     boundLength_ = clip.Length();
-    const std::uint64_t structure = gameObject().world().structureVersion();
-    boundStructure_ = structure;
-    auto kept = entry(&clip);
-    if (kept != resolved_.end() && kept->structure == structure &&
-        kept->target.size() == clip.bindings.size()) {
-        bindingTarget_.swap(kept->target);
-        boundPaths_.swap(kept->paths);
-        boundObjects_.swap(kept->objects);
-        return;
-    }
-    if (kept == resolved_.end()) resolved_.push_back({clipPtr, 0, {}, {}, {}});
     for (const AnimationBinding& b : clip.bindings) {
         auto it = std::find(boundPaths_.begin(), boundPaths_.end(), b.path);
         if (it == boundPaths_.end()) {
@@ -310,7 +282,7 @@ void Animator::WritePose() {
     const AnimatorState* s = State();
     if (!s || !s->clip) return;
     const AnimationClip& clip = *s->clip;
-    Bind(s->clip);
+    Bind(clip);
     const float len = boundLength_;
     float t = time_;
     if (len > 0) t = clip.loop ? std::fmod(time_, len) : std::min(time_, len);

@@ -103,8 +103,7 @@ private:
     float NormalizedTime() const;
     bool TakeTriggerTransition();
     bool TakeExitTransition();
-    void Bind(const AnimationClipPtr& clip);
-    void Unbind();  // forgets the bound clip (its kept resolution stays)
+    void Bind(const AnimationClip& clip);
     float LengthOf(const AnimationClip& clip) const;
     void WritePose();
     void Evaluate(const AnimationClip& clip, float t);
@@ -120,17 +119,6 @@ private:
     std::vector<int> bindingTarget_;  // per binding: index in boundObjects_
     std::vector<std::string> boundPaths_;
     std::vector<Ref<SceneObject>> boundObjects_;
-    // How the clips bound before were resolved to objects, and the World's structure version then:
-    // entering one of them again while the hierarchy is as it was needs no search.
-    struct Resolved {
-        AnimationClipPtr clip;  // kept, so that no other clip takes its place
-        std::uint64_t structure = 0;
-        std::vector<int> target;
-        std::vector<std::string> paths;
-        std::vector<Ref<SceneObject>> objects;
-    };
-    std::vector<Resolved> resolved_;
-    std::uint64_t boundStructure_ = 0;  // the structure version when the bound clip was resolved
     // Per bound object: the angles last written and the rotation they gave, so that writing the same
     // angles onto an unchanged rotation is skipped (it would store the same value), and the transform's
     // change stamp after the last write.
