@@ -5,7 +5,6 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -134,21 +133,6 @@ struct JointState {
 void ReportBadInput(bool& warned, const Component& component, std::string_view kind,
                     std::string_view problem);
 
-// The last rays through meshes and height fields (the costly shapes, which never move with a body):
-// a ray is tested against such a collider along the whole stretch where it crosses the collider's bounds,
-// so the same ray through the same collider, not moved since, meets it exactly where it did.
-struct ConcaveRayMemo {
-    std::uint64_t id = 0;  // the collider's Bullet object (ProxyInfo::id); 0: empty
-    std::uint64_t moveSeq = 0;
-    btVector3 from{0, 0, 0}, dir{0, 0, 0};
-    float length = 0;
-    bool hit = false;
-    float t = 0;
-    btVector3 normal{0, 0, 0};
-};
-
-using ConcaveRayMemos = std::array<ConcaveRayMemo, 32>;
-
 struct TriggerEvent {
     bool enter = true;
     Ref<Collider> a, b;
@@ -184,9 +168,6 @@ public:
 
     std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       LayerMask mask);
-    // Recent rays through meshes and height fields, reused while those colliders stay where they are.
-    ConcaveRayMemos concaveRays;
-    std::size_t nextConcaveRay = 0;
     std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius, LayerMask mask);
 
     glm::vec3 BodyCentreOfMass(const RigidBody& b);
@@ -289,7 +270,8 @@ private:
     std::vector<RigidBody*> bodies_;       // live, in order of making
     std::vector<Joint*> joints_;           // enabled, in order of enabling
     std::vector<Tracked> tracked_;
-    // Bodies that may be awake while none is dynamic (activated here since); all: look at every body.
+    // Bodies that may be awake while none is dynamic (woken here since the last look at every body, which
+    // the next step takes while awakeUnknown_).
     std::vector<RigidBody*> mayBeAwake_;
     bool awakeUnknown_ = true;
     int triggerCount_ = 0;

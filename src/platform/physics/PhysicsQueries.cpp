@@ -125,17 +125,10 @@ std::optional<LocalHit> RayShape(btCollisionObject* object, const btCollisionSha
     return local;
 }
 
-// Where a ray leaves the box [lo, hi]; nullopt when it misses it.
-std::optional<float> ExitDistance(const btVector3& o, const btVector3& d, const btVector3& lo,
-                                  const btVector3& hi);
-
 struct RayCaster : btBroadphaseRayCallback {
     btVector3 from, dir;
     LayerMask mask;
-    float maxDistance;
     float best;
-    ConcaveRayMemos& memo;
-    std::size_t& nextMemo;
     std::uint64_t bestId = 0;
     std::optional<RaycastHit> hit;
     // Meshes and height fields cost most: they go last, against the nearest hit found by then.
@@ -149,9 +142,8 @@ struct RayCaster : btBroadphaseRayCallback {
     std::array<Deferred, 4> deferred;
     std::size_t deferredCount = 0;
 
-    RayCaster(const btVector3& f, const btVector3& d, float maxDist, float length, LayerMask m,
-              ConcaveRayMemos& rays, std::size_t& nextRay)
-        : from(f), dir(d), mask(m), maxDistance(maxDist), best(length), memo(rays), nextMemo(nextRay) {
+    RayCaster(const btVector3& f, const btVector3& d, float length, LayerMask m)
+        : from(f), dir(d), mask(m), best(length) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = d[i] == 0 ? BT_LARGE_FLOAT : 1 / d[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
@@ -166,11 +158,10 @@ struct RayCaster : btBroadphaseRayCallback {
             deferred[deferredCount++] = {object, shape, pose, c, body};
             return;
         }
-        const auto h = shape->isConcave() && !body ? Concave(object, shape, pose)
-                                                   : RayShape(object, shape, pose, from, dir, best);
-        if (!h || h->t > best) return;
+        const auto h = RayShape(object, shape, pose, from, dir, best);
+        if (!h) return;
         const std::uint64_t id = PhysicsImpl::StateOf(*c).id;
-        if (hit && h->t == best && id > bestId) return;
+        if (hit && (h->t > best || (h->t == best && id > bestId))) return;
         best = h->t;
         bestId = id;
         hit = RaycastHit{ToGlm(from + dir * h->t),
@@ -179,30 +170,6 @@ struct RayCaster : btBroadphaseRayCallback {
                          c,
                          body,
                          body ? &body->transform() : &c->transform()};
-    }
-
-    // A mesh or height field of a free collider, along the ray's whole stretch through its bounds (up to
-    // the ray's own length), whatever was met nearer: the same ray through the same unmoved collider gives
-    // the same answer, which is remembered.
-    std::optional<LocalHit> Concave(btCollisionObject* object, const btCollisionShape* shape,
-                                    const btTransform& pose) {
-        btVector3 lo, hi;
-        shape->getAabb(pose, lo, hi);
-        const btVector3 pad(1, 1, 1);
-        const auto exit = ExitDistance(from, dir, lo - pad, hi + pad);
-        if (!exit) return std::nullopt;
-        const float length = std::min(maxDistance, *exit);
-        const auto* info = static_cast<const ProxyInfo*>(object->getUserPointer());
-        for (const ConcaveRayMemo& m : memo)
-            if (m.id == info->id && m.moveSeq == info->moveSeq && m.length == length && m.from == from &&
-                m.dir == dir)
-                return m.hit ? std::optional<LocalHit>(LocalHit{m.t, m.normal}) : std::nullopt;
-        const auto h = RayShape(object, shape, pose, from, dir, length);
-        ConcaveRayMemo& m = memo[nextMemo];
-        nextMemo = (nextMemo + 1) % memo.size();
-        m = {info->id, info->moveSeq, from,         dir,
-             length,   h.has_value(), h ? h->t : 0, h ? h->normal : btVector3(0, 0, 0)};
-        return h;
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -349,7 +316,7 @@ std::optional<RaycastHit> PhysicsImpl::Raycast(const glm::vec3& origin, const gl
     const auto exit = ExitDistance(from, dir, lo - pad, hi + pad);
     if (!exit) return std::nullopt;
     const float length = std::min(maxDistance, *exit);
-    RayCaster caster(from, dir, maxDistance, length, mask, concaveRays, nextConcaveRay);
+    RayCaster caster(from, dir, length, mask);
     broadphase->rayTest(from, from + dir * length, caster);
     for (std::size_t i = 0; i < caster.deferredCount; ++i) {
         const auto& d = caster.deferred[i];

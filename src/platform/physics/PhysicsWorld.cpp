@@ -601,13 +601,21 @@ void PhysicsImpl::BoundMoving(btCollisionObject& o) {
         dynamics->updateSingleAabb(&o);
         return;
     }
-    // While its broadphase box still holds it the box stays; once it leaves, the new box has room for
-    // the next moves, so that an animated body is not put back in the broadphase's trees at every step
-    // (what it meets is still told by its shape: queries and triggers test shapes).
-    const bool inside = proxy->stage != btDbvtBroadphase::STAGECOUNT &&
-                        proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi));
-    const btVector3 room = inside ? btVector3(0, 0, 0) : btVector3(kMovingRoom, kMovingRoom, kMovingRoom);
-    broadphase->setAabb(proxy, lo - room, hi + room, dispatcher.get());
+    // While its broadphase box still holds it the box stays. Once it leaves, the new box has room for the
+    // next moves (more on the side it is moving to), so that an animated body is not put back into the
+    // broadphase's trees at every step; what it meets is still told by its shape (queries and triggers
+    // test shapes).
+    const btDbvtVolume now = btDbvtVolume::FromMM(lo, hi);
+    if (proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf->volume.Contain(now)) {
+        broadphase->setAabb(proxy, lo, hi, dispatcher.get());
+        return;
+    }
+    const btVector3 moved = now.Center() - proxy->leaf->volume.Center();
+    btVector3 ahead = moved * 2, behind = -moved * 2;
+    ahead.setMax(btVector3(0, 0, 0));
+    behind.setMax(btVector3(0, 0, 0));
+    const btVector3 room(kMovingRoom, kMovingRoom, kMovingRoom);
+    broadphase->setAabb(proxy, lo - room - behind, hi + room + ahead, dispatcher.get());
 }
 
 bool PhysicsImpl::DynamicNear(const btCollisionObject& o, const btTransform& to) const {

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsTestSupport.h"
 
 using namespace rltest;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -115,6 +116,43 @@ TEST(PhysicsBodies, KinematicBodiesMovedWithNothingToPushAreWhereRaysLookAndPush
     EXPECT_EQ(pusher->transform().position(), glm::vec3(0, 0.5f, 0)) << "never pushed back";
     EXPECT_GT(crate->transform().position().x, 0.8f) << "pushed ahead of it";
     EXPECT_LT(crate->transform().position().x, 2.5f) << "pushed, not flung";
+}
+
+TEST(PhysicsBodies, AnimatedBodiesInAWorldAtRestMeetTriggersAndRaysAndFallAsFreshOnes) {
+    Lines log;
+    rl::World w;
+    auto* volume = Place(w, "Volume", {3, 5, 0});
+    AddBox(volume, {1, 1, 1})->isTrigger = true;
+    volume->AddComponent<TriggerLog>(&log);
+    auto* bone = Place(w, "bone", {0, 5, 0});
+    rl::RigidBody* body = AddBody(bone, 1, true);
+    AddSphere(bone, 0.2f);
+    Steps(w, 150);  // nothing dynamic and everything asleep: the steps have little to do
+    ASSERT_TRUE(body->IsSleeping());
+    EXPECT_EQ(w.System<rl::PhysicsWorld>().stepCount(), 150);
+
+    // Walked to the volume in small steps, as an animation moves a bone, then jumped out of it.
+    for (int k = 1; k <= 30; ++k) {
+        bone->transform().SetPosition({0.1f * static_cast<float>(k), 5, 0});
+        Steps(w, 1);
+        const auto hit = rl::Physics::Raycast({0.1f * static_cast<float>(k), 10, 0}, {0, -1, 0});
+        ASSERT_TRUE(hit) << k;
+        EXPECT_NEAR(hit->distance, 4.8f, 1e-4f) << k;
+        EXPECT_TRUE(rl::Physics::OverlapSphere({0.1f * static_cast<float>(k) - 0.35f, 5, 0}, 0.1f).empty())
+            << "not where it was a step ago, " << k;
+    }
+    EXPECT_EQ(log, (Lines{"Volume enter bone"}));
+    bone->transform().SetPosition({0, 5, 0});
+    Steps(w, 1);
+    EXPECT_EQ(log, (Lines{"Volume enter bone", "Volume exit bone"}));
+    EXPECT_FALSE(rl::Physics::Raycast({3, 10, 0}, {0, -1, 0}));
+
+    // Let go after the long rest it falls from rest.
+    Steps(w, 150);
+    body->isKinematic = false;
+    Steps(w, 10);
+    EXPECT_NEAR(bone->transform().position().y, 5 - FallAfter(10), 1e-4f);
+    EXPECT_NEAR(body->velocity().y, -9.81f * 10 * kStep, 1e-4f);
 }
 
 TEST(PhysicsBodies, DynamicBodiesWriteTheirTransformsParentsFirst) {
