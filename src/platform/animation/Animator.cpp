@@ -202,7 +202,10 @@ void Animator::Bind(const AnimationClip& clip) {
     boundClip_ = &clip;
     boundLength_ = clip.Length();
     for (const AnimationBinding& b : clip.bindings) {
-        auto it = std::find(boundPaths_.begin(), boundPaths_.end(), b.path);
+        // A clip lists an object's properties one after another: look at the last path first.
+        auto it = !boundPaths_.empty() && boundPaths_.back() == b.path
+                      ? boundPaths_.end() - 1
+                      : std::find(boundPaths_.begin(), boundPaths_.end(), b.path);
         if (it == boundPaths_.end()) {
             boundPaths_.push_back(b.path);
             boundObjects_.emplace_back(b.path.empty() ? &gameObject() : gameObject().FindChild(b.path));

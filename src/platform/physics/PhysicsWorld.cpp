@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxStepsPerFrame = 8;  // 0.16 s; the rest of a longer frame is dropped
 constexpr double kStepSlack = 1e-6;   // accumulated float time this close to a step counts as a step
-constexpr float kMovingRoom = 0.2f;   // m of room in the broadphase box of an animated kinematic body
+constexpr float kMovingRoom = 0.5f;   // m of room in the broadphase box of an animated kinematic body
 
 // Trigger pairs never reach the contact solver: they are evaluated after the step.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -601,15 +601,13 @@ void PhysicsImpl::BoundMoving(btCollisionObject& o) {
         dynamics->updateSingleAabb(&o);
         return;
     }
-    // While its broadphase box still holds it the box stays. Once it leaves, the new box has room for the
-    // next moves (more on the side it is moving to), so that an animated body is not put back into the
-    // broadphase's trees at every step; what it meets is still told by its shape (queries and triggers
-    // test shapes).
+    // While its broadphase box still holds it nothing changes there: the box still bounds the body for
+    // rays and for the pairs that the other objects find. Once it leaves, the new box has room for the next
+    // moves (more on the side it is moving to), so that an animated body is not put back into the
+    // broadphase's trees at every step. What it meets is still told by its shape: queries and triggers
+    // test shapes.
     const btDbvtVolume now = btDbvtVolume::FromMM(lo, hi);
-    if (proxy->stage != btDbvtBroadphase::STAGECOUNT && proxy->leaf->volume.Contain(now)) {
-        broadphase->setAabb(proxy, lo, hi, dispatcher.get());
-        return;
-    }
+    if (proxy->leaf->volume.Contain(now)) return;
     const btVector3 moved = now.Center() - proxy->leaf->volume.Center();
     btVector3 ahead = moved * 2, behind = -moved * 2;
     ahead.setMax(btVector3(0, 0, 0));
