@@ -69,9 +69,9 @@ void BM_MissionFrame(benchmark::State& state) {
     // RIDGELINE_FRAME_LOG=file writes file.<enemies>, a line a frame: its number, its time in us, the
     // physics steps in it, the objects and pending timers after it, and whether objects came or went.
     // Runs are alike frame for frame, so the slow frames of several runs can be told from noise.
-    std::FILE* log = nullptr;
+    std::FILE* frameLog = nullptr;
     if (const char* path = std::getenv("RIDGELINE_FRAME_LOG"))
-        log = std::fopen((std::string(path) + "." + std::to_string(pocet)).c_str(), "w");
+        frameLog = std::fopen((std::string(path) + "." + std::to_string(pocet)).c_str(), "w");
     auto& physics = world->System<rl::PhysicsWorld>();
     for (auto _ : state) {
         const auto steps = physics.stepCount();
@@ -81,13 +81,14 @@ void BM_MissionFrame(benchmark::State& state) {
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(t);
         us.push_back(t * 1e6);
-        if (log)
-            std::fprintf(log, "%lld %.2f %lld %zu %zu %llu\n", static_cast<long long>(world->frameCount()),
-                         t * 1e6, static_cast<long long>(physics.stepCount() - steps), world->objectCount(),
+        if (frameLog)
+            std::fprintf(frameLog, "%lld %.2f %lld %zu %zu %llu\n",
+                         static_cast<long long>(world->frameCount()), t * 1e6,
+                         static_cast<long long>(physics.stepCount() - steps), world->objectCount(),
                          world->pendingTimerCount(),
                          static_cast<unsigned long long>(world->structureVersion() - structure));
     }
-    if (log) std::fclose(log);
+    if (frameLog) std::fclose(frameLog);
 
     const double median = rlbench::Median(us), p99 = rlbench::Percentile(us, 0.99);
     MedianByEnemies()[pocet] = median;
