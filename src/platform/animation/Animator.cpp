@@ -196,6 +196,40 @@ void Animator::Rebind() {
     written_.clear();
 }
 
+namespace {
+
+// Every wanted path below `at`, found in one walk: each gets what a search for it alone
+// (Transform::Find) gives, the first child in order whose name is its head and below which the rest
+// is found.
+struct WantedPath {
+    std::size_t index;
+    std::string_view rest;
+};
+
+void FindPaths(const Transform& at, const std::vector<WantedPath>& wanted,
+               std::vector<Ref<SceneObject>>& found, std::size_t& left) {
+    std::vector<WantedPath> deeper;
+    for (Transform* child : at.children()) {
+        const std::string& name = child->gameObject().name;
+        deeper.clear();
+        for (const WantedPath& w : wanted) {
+            if (found[w.index]) continue;
+            const auto slash = w.rest.find('/');
+            if (w.rest.substr(0, slash) != name) continue;
+            if (slash == std::string_view::npos) {
+                found[w.index] = &child->gameObject();
+                --left;
+            } else {
+                deeper.push_back({w.index, w.rest.substr(slash + 1)});
+            }
+        }
+        if (!deeper.empty()) FindPaths(*child, deeper, found, left);
+        if (left == 0) return;
+    }
+}
+
+}  // namespace
+
 void Animator::Bind(const AnimationClip& clip) {
     if (boundClip_ == &clip && bindingTarget_.size() == clip.bindings.size()) return;
     Rebind();
@@ -208,11 +242,21 @@ void Animator::Bind(const AnimationClip& clip) {
                       : std::find(boundPaths_.begin(), boundPaths_.end(), b.path);
         if (it == boundPaths_.end()) {
             boundPaths_.push_back(b.path);
-            boundObjects_.emplace_back(b.path.empty() ? &gameObject() : gameObject().FindChild(b.path));
             it = boundPaths_.end() - 1;
         }
         bindingTarget_.push_back(static_cast<int>(it - boundPaths_.begin()));
     }
+    // The objects, all in one walk down the hierarchy.
+    boundObjects_.resize(boundPaths_.size());
+    std::vector<WantedPath> wanted;
+    for (std::size_t i = 0; i < boundPaths_.size(); ++i) {
+        if (boundPaths_[i].empty())
+            boundObjects_[i] = &gameObject();
+        else
+            wanted.push_back({i, boundPaths_[i]});
+    }
+    std::size_t left = wanted.size();
+    if (left > 0) FindPaths(transform(), wanted, boundObjects_, left);
 }
 
 namespace {

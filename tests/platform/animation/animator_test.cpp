@@ -2,8 +2,10 @@
 // curves and the properties clips drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -217,4 +219,40 @@ TEST_F(AnimFixture, AnimAHeldLastFrameIsPutBackWhenSomethingElseMovesTheObject) 
     Step();
     EXPECT_NEAR(x(), -10, 1e-4f);
     EXPECT_NEAR(object->transform().position().y, 5, 1e-4f);
+}
+
+TEST(AnimClip, PathsFindTheObjectsThatASearchForEachFinds) {
+    // Repeated names: a path goes to the first object along the children whose names spell it, even
+    // when an earlier one of the same name does not hold the rest of it.
+    rl::World world;
+    rl::SceneObject* root = world.CreateObject("Soldier");
+    rl::SceneObject* armA = world.CreateObject("Arm", root);
+    world.CreateObject("Hand", armA);
+    rl::SceneObject* armB = world.CreateObject("Arm", root);
+    world.CreateObject("Elbow", armB);
+    world.CreateObject("Hand", world.CreateObject("Forearm", armB));
+    world.CreateObject("Arm", root);
+    const char* paths[] = {"Arm",         "Arm/Elbow", "Arm/Hand", "Arm/Forearm/Hand",
+                           "Arm/Forearm", "Leg",       "Arm/Leg"};
+    auto clip = std::make_shared<rl::AnimationClip>("pose");
+    for (const char* path : paths)
+        clip->Add(path, rl::AnimProperty::LocalPositionY, rl::AnimationCurve::Constant(0, 1, 7));
+    auto c = std::make_shared<rl::AnimatorController>();
+    c->AddState("Pose", clip);
+    root->AddComponent<rl::Animator>()->controller = c;
+    world.Step(kDt);
+
+    std::vector<rl::SceneObject*> expected;
+    for (const char* path : paths)
+        if (rl::SceneObject* o = root->FindChild(path)) expected.push_back(o);
+    std::vector<rl::SceneObject*> moved;
+    world.VisitHierarchy(false, [&](rl::SceneObject& o) {
+        if (o.transform().localPosition().y == 7) moved.push_back(&o);
+        return true;
+    });
+    std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    std::sort(moved.begin(), moved.end());
+    EXPECT_EQ(moved, expected);
+    EXPECT_EQ(expected.size(), 5u);  // the two missing paths bind nothing
 }
