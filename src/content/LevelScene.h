@@ -42,6 +42,7 @@ public:
     static constexpr int kFramesLeftAlone = 10;  // the menu's first frames, before it begins
 
     void OnUpdate() override;
+    bool done() const { return done_; }
 
 private:
     void Plan();
