@@ -480,6 +480,11 @@ void LevelPrep::Plan() {
                            &icons::Eye, &icons::Bullet})
             icon();
     });
+    jobs_.push_back([] {
+        // What the first soldier made in a level draws once: its stances and its rifle's flashes.
+        SoldierController();
+        for (int i = 0; i < world::kMuzzleFlashVariants; ++i) world::MuzzleFlash(i);
+    });
     jobs_.push_back([] { world::Clouds(); });
 }
 
