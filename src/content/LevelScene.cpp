@@ -1,16 +1,20 @@
 #include "content/LevelScene.h"
 
+#include <cmath>
+#include <functional>
 #include <random>
 
 #include "content/BulletTemplate.h"
 #include "content/EnemyTemplates.h"
 #include "content/GameData.h"
+#include "content/Icons.h"
 #include "content/LevelHud.h"
 #include "content/LevelMeshes.h"
 #include "content/LevelSound.h"
 #include "content/LevelStartPositions.h"
 #include "content/ScopeHud.h"
 #include "content/ShotCard.h"
+#include "content/SoundBank.h"
 #include "content/TeamHud.h"
 #include "content/TutorialContent.h"
 #include "content/UiBuild.h"
@@ -29,6 +33,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "weapon/Mireni.h"
 #include "weapon/Nadech.h"
@@ -353,27 +358,134 @@ void SetLook(const GameData& data) {
 
 }  // namespace
 
+namespace {
+
+// The making of the level's assets, a piece per step: the terrain, the backdrop, the buildings, the
+// towers, the props, the trees, each finish's material (its detail picture), the soldiers.
+constexpr int kAssetSteps = 6 + kFinishes + 1;
+
+void MakeAssetPiece(const GameData& data, LevelAssets& a, int step) {
+    if (step == 0) {
+        a.terrain = MakeTerrainMeshes(*data.layout);
+    } else if (step == 1) {
+        a.backdrop = BackdropMesh(data.level.backdrop);
+    } else if (step == 2) {
+        for (const auto& b : data.level.buildings) a.buildings.push_back(BuildingPiece(b));
+    } else if (step == 3) {
+        for (const auto& t : data.level.towers) a.towers.push_back(TowerPiece(t));
+    } else if (step == 4) {
+        for (const auto& p : data.level.props) a.props.push_back(PropPiece(p));
+    } else if (step == 5) {
+        for (int v = 0; v < kTreeVariants; ++v) a.trees.push_back(TreePiece(v));
+    } else if (step < 6 + kFinishes) {
+        const int f = step - 6;
+        a.materials[static_cast<std::size_t>(f)] = FinishMaterial(static_cast<Finish>(f));
+    } else {
+        a.soldiers = SoldierTemplates();
+    }
+}
+
+// The assets of one data, kept once made; and those being made piece by piece ahead of the level.
+struct KeptAssets {
+    std::weak_ptr<const GameData> madeFor;
+    std::shared_ptr<const LevelAssets> made;
+    std::weak_ptr<const GameData> makingFor;
+    std::shared_ptr<LevelAssets> making;
+    int nextStep = 0;
+};
+
+KeptAssets& Kept() {
+    static KeptAssets k;
+    return k;
+}
+
+// Makes the next piece of `data`'s assets; true when they are all made (and kept).
+bool MakeNextAssetPiece(const std::shared_ptr<const GameData>& data) {
+    KeptAssets& k = Kept();
+    if (k.made && k.madeFor.lock() == data) return true;
+    if (!k.making || k.makingFor.lock() != data) {
+        k.making = std::make_shared<LevelAssets>();
+        k.makingFor = data;
+        k.nextStep = 0;
+    }
+    MakeAssetPiece(*data, *k.making, k.nextStep++);
+    if (k.nextStep < kAssetSteps) return false;
+    k.made = std::move(k.making);
+    k.madeFor = data;
+    k.making.reset();
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<LevelAssets> LevelAssets::Make(const GameData& data) {
     auto a = std::make_shared<LevelAssets>();
-    a->terrain = MakeTerrainMeshes(*data.layout);
-    a->backdrop = BackdropMesh(data.level.backdrop);
-    for (const auto& b : data.level.buildings) a->buildings.push_back(BuildingPiece(b));
-    for (const auto& t : data.level.towers) a->towers.push_back(TowerPiece(t));
-    for (const auto& p : data.level.props) a->props.push_back(PropPiece(p));
-    for (int v = 0; v < kTreeVariants; ++v) a->trees.push_back(TreePiece(v));
-    for (int f = 0; f < kFinishes; ++f)
-        a->materials[static_cast<std::size_t>(f)] = FinishMaterial(static_cast<Finish>(f));
-    a->soldiers = SoldierTemplates();
+    for (int step = 0; step < kAssetSteps; ++step) MakeAssetPiece(data, *a, step);
     return a;
 }
 
 std::shared_ptr<const LevelAssets> LevelAssets::For(const std::shared_ptr<const GameData>& data) {
-    static std::weak_ptr<const GameData> cachedFor;
-    static std::shared_ptr<const LevelAssets> cached;
-    if (cached && cachedFor.lock() == data) return cached;
-    cached = Make(*data);
-    cachedFor = data;
-    return cached;
+    // Whatever was made ahead is finished here.
+    while (!MakeNextAssetPiece(data)) {
+    }
+    return Kept().made;
+}
+
+void LevelPrep::OnUpdate() {
+    if (!data || done_) return;
+    // The menu's first frames are the player's first look at it: they are left alone.
+    if (++frames_ <= kFramesLeftAlone) return;
+    if (!MakeNextAssetPiece(data)) return;
+    if (jobs_.empty()) Plan();
+    if (next_ < jobs_.size()) jobs_[next_++]();
+    if (next_ == jobs_.size()) {
+        jobs_.clear();
+        done_ = true;
+    }
+}
+
+void LevelPrep::Plan() {
+    const std::shared_ptr<const LevelAssets> assets = Kept().made;
+    // One a frame: the collision meshes' trees, the level's sounds, the HUD's pictures, the sky.
+    const auto tree = [](const MeshPtr& m) {
+        if (m) MeshCollider::Prepare(m->vertices, m->triangles);
+    };
+    jobs_.push_back([assets, tree] { tree(assets->backdrop); });
+    for (const auto* group : {&assets->buildings, &assets->towers})
+        for (const MapPiece& piece : *group)
+            jobs_.push_back([assets, &piece, tree] { tree(piece.collider); });
+    for (const char* clip :
+         {"windBed",      "birdCall",     "birdCall2",     "dogBark",      "bulletFlight", "impactFlesh",
+          "impactFlesh2", "impactGround", "impactGround2", "victory",      "defeat",       "breathIn",
+          "breathOut",    "thermalOn",    "explosion",     "enemyGunfire", "death",        "death2",
+          "death3",       "rifleShot",    "reload"})
+        jobs_.push_back([clip] { SoundBank::Get(clip); });
+    jobs_.push_back([] { icons::ScopeEyepiece(); });
+    jobs_.push_back([this] {
+        // The reticle is drawn for the eyepiece's size in pixels, as the scope lays it out.
+        const Canvas* canvas = FindObjectOfType<Canvas>();
+        if (!canvas) return;
+        const glm::vec2 size = canvas->size();
+        const int pixels = static_cast<int>(std::lround(std::min(size.x, size.y) * canvas->scaleFactor()));
+        icons::ReticleLine(pixels, icons::ReticleAxis::Horizontal);
+        icons::ReticleLine(pixels, icons::ReticleAxis::Vertical);
+        icons::ReticleDot(pixels);
+    });
+    jobs_.push_back([] {
+        for (int shade = 0; shade < 3; ++shade) icons::Soldier(shade);
+    });
+    jobs_.push_back([] {
+        for (auto* icon : {&icons::WindArrow, &icons::Skull, &icons::Rocket, &icons::Magnifier, &icons::Lungs,
+                           &icons::Warning, &icons::ThermalEye, &icons::Star, &icons::Knob, &icons::Helmet,
+                           &icons::Eye, &icons::Bullet})
+            icon();
+    });
+    jobs_.push_back([] {
+        // What the first soldier made in a level draws once: its stances and its rifle's flashes.
+        SoldierController();
+        for (int i = 0; i < world::kMuzzleFlashVariants; ++i) world::MuzzleFlash(i);
+    });
+    jobs_.push_back([] { world::Clouds(); });
 }
 
 void BuildLevelScene(World&, const std::shared_ptr<const GameData>& data, const LevelAssets& assets) {

@@ -14,7 +14,9 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/device/AssetCache.h"
 #include "platform/device/ContentFolder.h"
+#include "platform/physics/Collider.h"
 #include "progress/HlaseniUkladani.h"
 #include "progress/Pristupnost.h"
 #include "progress/PrvniSpusteni.h"
@@ -91,7 +93,17 @@ void BuildMenu(const GameData& data) {
 void RegisterScenes(World& world, std::shared_ptr<const GameData> data, SceneOptions options) {
     if (options.platform) DeviceProfile::SetPlatform(*options.platform);
     world.RegisterScene({"Init", 0, [data, options](World&) { BuildInit(*data, options); }});
-    world.RegisterScene({"Menu", 1, [data](World&) { BuildMenu(*data); }});
+    // The collision meshes' trees are kept in the data folder with the other things made once.
+    MeshCollider::SetCache(
+        {[](const std::string& name, const std::string& key) { return AssetCache::Read(name, key); },
+         [](const std::string& name, const std::string& key, const std::vector<std::uint8_t>& bytes) {
+             AssetCache::Write(name, key, bytes);
+         }});
+    world.RegisterScene({"Menu", 1, [data](World&) {
+                             BuildMenu(*data);
+                             // While the player looks at the menu, the level's first opening is made ready.
+                             CreateObject("LevelPrep")->AddComponent<LevelPrep>()->data = data;
+                         }});
     world.RegisterScene(
         {"Level", 2, [data](World& w) { BuildLevelScene(w, data, *LevelAssets::For(data)); }});
 }

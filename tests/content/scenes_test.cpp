@@ -1,6 +1,9 @@
 // [content][Scenes] The start scene, the menu and the way into the level.
 #include <gtest/gtest.h>
 
+#include "content/LevelScene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "progress/EncryptedPrefs.h"
 #include "support/LevelFixture.h"
 
@@ -40,6 +43,37 @@ TEST(Scenes, StartSceneKeepsTheMissionManagerAndTheMenuSendsANewPlayerIntoTheTut
     }
     rl::PreferenceStore::Close();
     rl::Log::SetEnabled(true);  // the menu switches the log off
+}
+
+class LevelPrepInTheMenu : public LevelFixture {};
+
+TEST_F(LevelPrepInTheMenu, WhileThePlayerLooksAtTheMenuTheLevelsCollisionMeshesAreMadeReady) {
+    rl::MeshCollider::ForgetPrepared();  // as at the start of a run
+    world_->Step(1.0f / 60);
+    ASSERT_EQ(world_->activeSceneName(), "Menu");
+    auto* prep = world_->FindObjectOfType<rl::LevelPrep>();
+    ASSERT_NE(prep, nullptr);
+    for (int i = 0; i < 300 && !prep->done(); ++i) world_->Step(1.0f / 60);
+    ASSERT_TRUE(prep->done());
+    EXPECT_EQ(world_->activeSceneName(), "Menu") << "the menu waits for the player";
+
+    const int made = rl::MeshCollider::treesMade();
+    world_->LoadScene("Level");
+    world_->Step(1.0f / 60);
+    world_->Step(1.0f / 60);
+    ASSERT_EQ(world_->activeSceneName(), "Level");
+    const auto assets = rl::LevelAssets::For(data_);
+    int buildings = 0;
+    for (std::size_t i = 0; i < data_->level.buildings.size(); ++i) {
+        if (!assets->buildings[i].collider) continue;
+        const rl::LevelBuilding& b = data_->level.buildings[i];
+        const auto hit = rl::Physics::Raycast({b.position.x, 300, b.position.y}, {0, -1, 0});
+        ASSERT_TRUE(hit) << b.name;
+        EXPECT_EQ(hit->collider->gameObject().name, b.name) << "its roof stops the ray";
+        ++buildings;
+    }
+    EXPECT_GT(buildings, 0);
+    EXPECT_EQ(rl::MeshCollider::treesMade(), made) << "the level's first frames made no collision tree";
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 // query); after changing them on an enabled collider, call Refresh(). A collider's position on a body is
 // read likewise. A size of zero or below makes the collider do nothing (reported once).
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,11 @@ public:
 };
 
 // A triangle list. Static, trigger and kinematic use aside, a mesh on a rigid body acts as its convex hull.
+//
+// A static or trigger mesh is searched through a tree of boxes round its triangles, made when the collider
+// is made (at the first step or query after it is enabled). A tree is made once per run for each mesh
+// (the same vertices, triangles and scale share one), and can be made ahead with Prepare and kept between
+// runs in a MeshCollider::Cache.
 class MeshCollider : public Collider {
 public:
     std::vector<glm::vec3> vertices;       // local space
@@ -100,6 +107,29 @@ public:
     const char* kindName() const override { return "MeshCollider"; }
     std::string CheckShape(const glm::vec3& scale) const override;
     void BuildShape(detail::ColliderState& state, const glm::vec3& scale, bool onBody) const override;
+
+    // Where trees are kept between runs, by entry name and key (the application's asset cache): `read`
+    // gives the bytes of an entry or none, `write` stores them. A tree read back is used only when it fits
+    // its mesh in every index and bound; one that does not is made again and written anew.
+    struct Cache {
+        std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name,
+                                                               const std::string& key)>
+            read;
+        std::function<void(const std::string& name, const std::string& key,
+                           const std::vector<std::uint8_t>& bytes)>
+            write;
+    };
+    // None by default: nothing is kept between runs.
+    static void SetCache(Cache cache);
+    // Makes the tree of this mesh at this scale now (or reads it from the cache), so that making a static
+    // collider of it later costs no more than copying its vertices. Does nothing for a mesh that
+    // CheckShape refuses. Main thread only.
+    static void Prepare(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& triangles,
+                        const glm::vec3& scale = glm::vec3(1));
+    // Forgets the trees made or read in this run (tests); colliders made keep theirs.
+    static void ForgetPrepared();
+    // How many trees were made from triangles (not read back) in this run (tests, benchmarks).
+    static int treesMade();
 };
 
 // A grid of heights, for terrain. The object's origin (plus centre) is the corner of sample (0, 0); samples
