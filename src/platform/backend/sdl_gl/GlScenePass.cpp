@@ -136,7 +136,7 @@ bool ScenePass::Init(std::string& error) {
     // The common variant now, so that a driver that cannot take our shaders fails here.
     const int i = Variant{}.Index();
     std::string why;
-    const std::string head = "#version 330 core\n#define TEXTURED 0\n#define SHADOWS 0\n";
+    const std::string head = "#version 330 core\n#define TEXTURED 0\n#define SHADOWS 0\n#define GRADED 0\n";
     programs_[i].id = Link(head + kGradeFunction + kMeshVertex, head + kMeshFragment, why);
     if (!programs_[i].id) {
         error = "the mesh shader did not build: " + why;
@@ -172,7 +172,8 @@ void ScenePass::EvictUnused(const Resources& resources) {
     const bool shadowed = QualitySettings::shadowMapSize() > 0;
     for (int i = 0; i < kVariants; ++i) {
         MeshProgram& p = programs_[i];
-        const bool ofThisLevel = ((i & 2) != 0) == shadowed;
+        // The graded ones stay, as the sky's: thermal vision may come at any time.
+        const bool ofThisLevel = (i & 4) != 0 || ((i & 2) != 0) == shadowed;
         if (p.id && !ofThisLevel && stale(p.lastUsed)) {
             glDeleteProgram(p.id);
             p = {};
@@ -189,8 +190,8 @@ ScenePass::MeshProgram* ScenePass::ProgramFor(const Variant& v, Resources& resou
     auto flag = [](const char* name, int value) {
         return std::string("#define ") + name + " " + std::to_string(value) + "\n";
     };
-    const std::string head =
-        "#version 330 core\n" + flag("TEXTURED", v.textured) + flag("SHADOWS", v.shadowed);
+    const std::string head = "#version 330 core\n" + flag("TEXTURED", v.textured) +
+                             flag("SHADOWS", v.shadowed) + flag("GRADED", v.graded);
     std::string error;
     p.id = Link(head + kGradeFunction + kMeshVertex, head + kMeshFragment, error);
     if (!p.id) {
@@ -533,7 +534,8 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
         }
         Variant v;
         v.textured = (tex || it.softDot) && kind != ShaderKind::Glow;
-        v.shadowed = shadowVariant;
+        v.shadowed = shadowVariant && !graded;
+        v.graded = graded;
         MeshProgram* prog = ProgramFor(v, resources);
         if (!prog) continue;
         if (prog != lastProgram) Use(*prog, resources);
@@ -619,7 +621,8 @@ void ScenePass::WarmUp(int step, Resources& resources, GLuint picture, GLuint pa
         const int use = step / 4;
         Variant v;
         v.textured = textured;
-        v.shadowed = QualitySettings::shadowMapSize() > 0;
+        v.shadowed = QualitySettings::shadowMapSize() > 0 && !graded;
+        v.graded = graded;
         MeshProgram* p = ProgramFor(v, resources);
         if (!p) return;
         glUseProgram(p->id);
@@ -634,7 +637,6 @@ void ScenePass::WarmUp(int step, Resources& resources, GLuint picture, GLuint pa
                                 : use == 1 ? ShaderKind::Transparent
                                            : ShaderKind::Additive;
         glUniform1i(p->mode, ModeOf(kind));
-        glUniform1i(glGetUniformLocation(p->id, "uGrade"), graded ? 1 : 0);
         glUniform1i(glGetUniformLocation(p->id, "uGradeUsePalette"), graded ? 1 : 0);
         glUniform1i(glGetUniformLocation(p->id, "uGradePalette"), kPaletteUnit);
         if (kind == ShaderKind::Lit) {
