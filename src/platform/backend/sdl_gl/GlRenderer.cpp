@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,6 +25,29 @@
 namespace rl {
 
 using gl::MakeTexture;
+
+namespace {
+
+// A software rasterizer keeps its pictures, buffers, images and compiled programs in the process's
+// heap. Large blocks get mappings of their own, returned to the system when freed (rather than the
+// heap's top growing for good after the first large block is freed, as the allocator would otherwise
+// arrange), and what the heap holds free after a level is built and its programs compiled (the shader
+// compiler's working memory above all) is handed back.
+constexpr int kOwnMappingBytes = 256 * 1024;
+
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+
+void ReturnFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 // The frame's passes and the 3D image they draw into.
 struct GlRenderer::Impl {
@@ -50,6 +77,12 @@ struct GlRenderer::Impl {
     // A software rasterizer pays for every sample in full, in memory and in time, and offers no fewer
     // than four: it draws without multisampling unless told otherwise.
     bool softwareMultisampling = false;
+    // The frame at which the heap's free memory is next handed back (0: none pending): a while after
+    // a new scene, the end of the warm-up or freed copies, once the frames after them have settled.
+    std::int64_t returnHeapAt = 0;
+    std::string sceneName;
+    static constexpr int kReturnHeapAfterFrames = 30;
+    void ReturnHeapSoon() { returnHeapAt = resources.frame() + kReturnHeapAfterFrames; }
 
     bool Init(std::string& error);
     void Shutdown();
@@ -66,6 +99,7 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::Init(std::string& error) {
     if (!resources.Init(error) || !shadows.Init(error) || !scene.Init(error) || !ui.Init(error)) return false;
+    if (resources.software()) KeepLargeBlocksApart();
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -260,7 +294,14 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     height = std::max(height, 1);
     m.EnsureScene(width, height);
     // After the first frame, one use of the warm-up a frame (before this frame draws over its pixel).
-    if (m.resources.frame() > 1 && m.warmingUp) m.warmingUp = m.WarmUpNext(width, height);
+    if (m.resources.frame() > 1 && m.warmingUp) {
+        m.warmingUp = m.WarmUpNext(width, height);
+        if (!m.warmingUp) m.ReturnHeapSoon();
+    }
+    if (world && world->activeSceneName() != m.sceneName) {
+        m.sceneName = world->activeSceneName();
+        m.ReturnHeapSoon();
+    }
 
     RenderSystem* rs = world ? world->FindSystem<RenderSystem>() : nullptr;
     std::vector<Camera*> cams;
@@ -318,10 +359,14 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (ui) m.ui.Draw(*ui, width, height, m.resources, stats_);
-    m.resources.EvictUnused();
+    if (m.resources.EvictUnused()) m.ReturnHeapSoon();
     m.scene.EvictUnused(m.resources);
     if (m.resolveFbo && m.resources.frame() - m.resolveUsed > gl::Resources::kEvictAfterFrames)
         m.FreeResolve();
+    if (m.returnHeapAt > 0 && m.resources.frame() >= m.returnHeapAt) {
+        m.returnHeapAt = 0;
+        if (m.resources.software()) ReturnFreeHeap();
+    }
 }
 
 bool GlRenderer::ReadPixels(int width, int height, Texture& out) const {

@@ -262,12 +262,14 @@ GpuMesh* Resources::MeshFor(const Mesh& m) {
     return g.indexCount > 0 ? &g : nullptr;
 }
 
-void Resources::EvictUnused() {
-    if (frame_ % 120 != 0) return;
+bool Resources::EvictUnused() {
+    if (frame_ % 120 != 0) return false;
+    bool freed = false;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
             glDeleteTextures(1, &it->second.name);
             it = textures_.erase(it);
+            freed = true;
         } else {
             ++it;
         }
@@ -278,10 +280,12 @@ void Resources::EvictUnused() {
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
             it = meshes_.erase(it);
+            freed = true;
         } else {
             ++it;
         }
     }
+    return freed;
 }
 
 void Resources::Submitted(int triangles) {

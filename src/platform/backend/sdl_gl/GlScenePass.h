@@ -80,7 +80,7 @@ private:
     struct Variant {
         bool textured = false;
         bool shadowed = false;  // the quality level draws shadows (never graded)
-        bool graded = false;    // the camera grades its picture (thermal vision)
+        bool graded = false;    // the camera grades its picture (thermal vision); always textured
         int Index() const { return (textured ? 1 : 0) | (shadowed ? 2 : 0) | (graded ? 4 : 0); }
     };
     static constexpr int kVariants = 8;
@@ -112,6 +112,8 @@ private:
     struct Stream {  // a buffer refilled every camera
         GLuint vao = 0, vbo = 0, ibo = 0;
     };
+    // Links and sets up a variant's program; false (with the driver's words) when it does not build.
+    bool Make(const Variant& v, std::string& error);
     MeshProgram* ProgramFor(const Variant& v, Resources& resources);
     void Use(MeshProgram& p, Resources& resources);
     void Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj, Resources& resources,
