@@ -31,13 +31,26 @@ namespace {
 // A software rasterizer keeps its pictures, buffers, images and compiled programs in the process's
 // heap. Large blocks get mappings of their own, returned to the system when freed (rather than the
 // heap's top growing for good after the first large block is freed, as the allocator would otherwise
-// arrange), and what the heap holds free after a level is built and its programs compiled (the shader
-// compiler's working memory above all) is handed back.
+// arrange), and once a second the heap's free pages are handed back when it holds another megabyte
+// free: what a level's building, its first frames and the programs compiled for a new view (the shader
+// compiler's working memory above all) leave behind. A check costs microseconds, handing back about
+// a millisecond.
 constexpr int kOwnMappingBytes = 256 * 1024;
+constexpr std::size_t kFreeHeapToReturn = 1024 * 1024;
+constexpr int kFreeHeapCheckFrames = 60;
 
 void KeepLargeBlocksApart() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+
+// Bytes the heap holds free (0 where the allocator cannot tell).
+std::size_t FreeHeap() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    return mallinfo2().fordblks;
+#else
+    return 0;
 #endif
 }
 
@@ -77,12 +90,8 @@ struct GlRenderer::Impl {
     // A software rasterizer pays for every sample in full, in memory and in time, and offers no fewer
     // than four: it draws without multisampling unless told otherwise.
     bool softwareMultisampling = false;
-    // The frame at which the heap's free memory is next handed back (0: none pending): a while after
-    // a new scene, the end of the warm-up or freed copies, once the frames after them have settled.
-    std::int64_t returnHeapAt = 0;
-    std::string sceneName;
-    static constexpr int kReturnHeapAfterFrames = 30;
-    void ReturnHeapSoon() { returnHeapAt = resources.frame() + kReturnHeapAfterFrames; }
+    // What the heap held free after it last handed memory back (software rasterizers only).
+    std::size_t freeHeapKept = 0;
 
     bool Init(std::string& error);
     void Shutdown();
@@ -294,14 +303,7 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     height = std::max(height, 1);
     m.EnsureScene(width, height);
     // After the first frame, one use of the warm-up a frame (before this frame draws over its pixel).
-    if (m.resources.frame() > 1 && m.warmingUp) {
-        m.warmingUp = m.WarmUpNext(width, height);
-        if (!m.warmingUp) m.ReturnHeapSoon();
-    }
-    if (world && world->activeSceneName() != m.sceneName) {
-        m.sceneName = world->activeSceneName();
-        m.ReturnHeapSoon();
-    }
+    if (m.resources.frame() > 1 && m.warmingUp) m.warmingUp = m.WarmUpNext(width, height);
 
     RenderSystem* rs = world ? world->FindSystem<RenderSystem>() : nullptr;
     std::vector<Camera*> cams;
@@ -359,13 +361,18 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (ui) m.ui.Draw(*ui, width, height, m.resources, stats_);
-    if (m.resources.EvictUnused()) m.ReturnHeapSoon();
+    m.resources.EvictUnused();
     m.scene.EvictUnused(m.resources);
     if (m.resolveFbo && m.resources.frame() - m.resolveUsed > gl::Resources::kEvictAfterFrames)
         m.FreeResolve();
-    if (m.returnHeapAt > 0 && m.resources.frame() >= m.returnHeapAt) {
-        m.returnHeapAt = 0;
-        if (m.resources.software()) ReturnFreeHeap();
+    if (m.resources.software() && m.resources.frame() % kFreeHeapCheckFrames == 0) {
+        const std::size_t free = FreeHeap();
+        if (free > m.freeHeapKept + kFreeHeapToReturn) {
+            ReturnFreeHeap();
+            m.freeHeapKept = FreeHeap();
+        } else {
+            m.freeHeapKept = std::min(m.freeHeapKept, free);
+        }
     }
 }
 

@@ -262,14 +262,12 @@ GpuMesh* Resources::MeshFor(const Mesh& m) {
     return g.indexCount > 0 ? &g : nullptr;
 }
 
-bool Resources::EvictUnused() {
-    if (frame_ % 120 != 0) return false;
-    bool freed = false;
+void Resources::EvictUnused() {
+    if (frame_ % 120 != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
             glDeleteTextures(1, &it->second.name);
             it = textures_.erase(it);
-            freed = true;
         } else {
             ++it;
         }
@@ -280,12 +278,10 @@ bool Resources::EvictUnused() {
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
             it = meshes_.erase(it);
-            freed = true;
         } else {
             ++it;
         }
     }
-    return freed;
 }
 
 void Resources::Submitted(int triangles) {

@@ -59,8 +59,8 @@ public:
     // Once a frame, before anything is drawn.
     void BeginFrame() { ++frame_; }
     std::int64_t frame() const { return frame_; }
-    // Every 120 frames: frees the copies not used for kEvictAfterFrames. True when it freed any.
-    bool EvictUnused();
+    // Every 120 frames: frees the copies not used for kEvictAfterFrames.
+    void EvictUnused();
 
     // The GPU copy of a texture (white for none or an empty one), of a mesh (nullptr for an empty one).
     GLuint TextureFor(const Texture* t);
