@@ -56,7 +56,21 @@ std::array<Plane, 6> PlanesOf(const Corners& c) {
 
 }  // namespace
 
-std::optional<ShadowView> FitShadowView(const ShadowViewRequest& r) {
+std::optional<ShadowView> FitShadowView(const ShadowViewRequest& request) {
+    ShadowViewRequest r = request;
+    if (r.cell > 0) {
+        // From a point in the cube, the view lies within the view from `back` behind the cube's centre
+        // (the same direction and field) when `back` is at least the cube's reach from its centre over
+        // the narrower side's slope, plus that reach again along the view.
+        const glm::vec3 centre = glm::round(r.cameraPosition / r.cell) * r.cell;
+        const float reach = r.cell * 0.5f * std::sqrt(3.0f);
+        const float ty0 = std::tan(glm::radians(r.fieldOfView) * 0.5f);
+        const float slope = std::max(std::min(ty0, ty0 * r.aspect), 1e-3f);
+        const float back = reach / slope + reach;
+        r.cameraPosition = centre - r.cameraForward * back;
+        r.farPlane += back + reach;
+        r.distance += back + reach;
+    }
     const float nearD = std::max(r.nearPlane, 0.01f);
     const float farD = std::min(r.farPlane, r.distance);
     if (farD <= nearD || r.resolution.x <= 2 || r.resolution.y <= 2) return std::nullopt;

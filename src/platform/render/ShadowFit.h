@@ -30,6 +30,10 @@ struct ShadowViewRequest {
     glm::vec3 sunDirection{0, -1, 0};   // the way the light travels
     Bounds area;                        // empty: the view alone
     glm::ivec2 resolution{1024, 1024};  // texels across and up
+    // Metres: when above 0, the camera's place is rounded to a cube of this size and the map holds the
+    // view from anywhere in the cube (fitted from behind it, reaching further), so that a camera that
+    // flies keeps one map while it crosses the cube.
+    float cell = 0;
 };
 
 // Nothing when the view holds no part of the area.

@@ -101,5 +101,50 @@ TEST(RenderShadowFit, AViewThatMovesKeepsTheTexelGrid) {
     }
 }
 
+TEST(RenderShadowFit, AFlyingCameraKeepsOneMapAcrossItsCellAndItHoldsTheViewFromEveryPlaceInIt) {
+    // A bullet's camera low over the village, flying along its view: every place within one cube
+    // gets the same map, and what the camera sees from each place lies in it.
+    ShadowViewRequest r = Rooftop(50);
+    r.cameraPosition = {100, 3, -10};
+    r.nearPlane = 0.02f;
+    r.cell = 8;
+    const glm::vec3 start = glm::round(r.cameraPosition / r.cell) * r.cell - glm::vec3(3.9f);
+    const ShadowViewRequest first = [&] {
+        ShadowViewRequest a = r;
+        a.cameraPosition = start;
+        return a;
+    }();
+    const auto view = FitShadowView(first);
+    ASSERT_TRUE(view.has_value());
+    const glm::vec3 lo = r.area.min(), hi = r.area.max();
+    for (const glm::vec3 offset : {glm::vec3(0), glm::vec3(7.8f, 0, 0), glm::vec3(0, 7.8f, 0),
+                                   glm::vec3(7.8f, 7.8f, 7.8f), glm::vec3(2, 5, 7.5f)}) {
+        SCOPED_TRACE(offset.x + offset.y * 10 + offset.z * 100);
+        ShadowViewRequest at = r;
+        at.cameraPosition = start + offset;
+        const auto same = FitShadowView(at);
+        ASSERT_TRUE(same.has_value());
+        EXPECT_EQ(same->viewProj, view->viewProj);
+        ShadowViewRequest exact = at;
+        exact.cell = 0;
+        int seen = 0;
+        for (float x = lo.x; x <= hi.x; x += 4)
+            for (float z = lo.z; z <= hi.z; z += 4)
+                for (float y = lo.y; y <= hi.y; y += 4) {
+                    const glm::vec3 p(x, y, z);
+                    if (!Seen(exact, p)) continue;
+                    ++seen;
+                    EXPECT_TRUE(InMap(view->viewProj, p)) << x << "," << y << "," << z;
+                }
+        EXPECT_GT(seen, 100);
+    }
+    // The next cube along is another map.
+    ShadowViewRequest next = first;
+    next.cameraPosition = start + r.cameraForward * 9.0f;
+    const auto moved = FitShadowView(next);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_NE(moved->viewProj, view->viewProj);
+}
+
 }  // namespace
 }  // namespace rl

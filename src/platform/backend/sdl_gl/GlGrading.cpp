@@ -9,7 +9,6 @@
 namespace rl::gl {
 
 void GradingUniforms::Locate(GLuint p) {
-    grade_ = glGetUniformLocation(p, "uGrade");
     usePalette_ = glGetUniformLocation(p, "uGradeUsePalette");
     lift_ = glGetUniformLocation(p, "uGradeLift");
     inverseGamma_ = glGetUniformLocation(p, "uGradeInverseGamma");
@@ -32,7 +31,6 @@ bool GradingUniforms::UsesPalette(const ColorGrading& g) {
 }
 
 void GradingUniforms::Set(const ColorGrading* g, Resources& resources) const {
-    glUniform1i(grade_, g ? 1 : 0);
     glUniform1i(palette_, kPaletteUnit);
     if (!g) return;
     glUniform3fv(lift_, 1, glm::value_ptr(g->lift));

@@ -29,8 +29,8 @@ public:
     static bool UsesPalette(const ColorGrading& g);
 
 private:
-    GLint grade_ = -1, usePalette_ = -1, lift_ = -1, inverseGamma_ = -1, gain_ = -1, contrast_ = -1,
-          saturation_ = -1, tint_ = -1, palette_ = -1, paletteBlend_ = -1, paletteWeights_ = -1;
+    GLint usePalette_ = -1, lift_ = -1, inverseGamma_ = -1, gain_ = -1, contrast_ = -1, saturation_ = -1,
+          tint_ = -1, palette_ = -1, paletteBlend_ = -1, paletteWeights_ = -1;
 };
 
 }  // namespace gl

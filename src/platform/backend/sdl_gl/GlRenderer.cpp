@@ -2,6 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,6 +25,42 @@
 namespace rl {
 
 using gl::MakeTexture;
+
+namespace {
+
+// A software rasterizer keeps its pictures, buffers, images and compiled programs in the process's
+// heap. Large blocks get mappings of their own, returned to the system when freed (rather than the
+// heap's top growing for good after the first large block is freed, as the allocator would otherwise
+// arrange), and once a second the heap's free pages are handed back when it holds another megabyte
+// free: what a level's building, its first frames and the programs compiled for a new view (the shader
+// compiler's working memory above all) leave behind. A check costs microseconds, handing back about
+// a millisecond.
+constexpr int kOwnMappingBytes = 256 * 1024;
+constexpr std::size_t kFreeHeapToReturn = 1024 * 1024;
+constexpr int kFreeHeapCheckFrames = 60;
+
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+
+// Bytes the heap holds free (0 where the allocator cannot tell).
+std::size_t FreeHeap() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    return mallinfo2().fordblks;
+#else
+    return 0;
+#endif
+}
+
+void ReturnFreeHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 // The frame's passes and the 3D image they draw into.
 struct GlRenderer::Impl {
@@ -50,6 +90,8 @@ struct GlRenderer::Impl {
     // A software rasterizer pays for every sample in full, in memory and in time, and offers no fewer
     // than four: it draws without multisampling unless told otherwise.
     bool softwareMultisampling = false;
+    // What the heap held free after it last handed memory back (software rasterizers only).
+    std::size_t freeHeapKept = 0;
 
     bool Init(std::string& error);
     void Shutdown();
@@ -66,6 +108,7 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::Init(std::string& error) {
     if (!resources.Init(error) || !shadows.Init(error) || !scene.Init(error) || !ui.Init(error)) return false;
+    if (resources.software()) KeepLargeBlocksApart();
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -322,6 +365,15 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     m.scene.EvictUnused(m.resources);
     if (m.resolveFbo && m.resources.frame() - m.resolveUsed > gl::Resources::kEvictAfterFrames)
         m.FreeResolve();
+    if (m.resources.software() && m.resources.frame() % kFreeHeapCheckFrames == 0) {
+        const std::size_t free = FreeHeap();
+        if (free > m.freeHeapKept + kFreeHeapToReturn) {
+            ReturnFreeHeap();
+            m.freeHeapKept = FreeHeap();
+        } else {
+            m.freeHeapKept = std::min(m.freeHeapKept, free);
+        }
+    }
 }
 
 bool GlRenderer::ReadPixels(int width, int height, Texture& out) const {

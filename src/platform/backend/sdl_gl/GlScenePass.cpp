@@ -133,19 +133,33 @@ bool ScenePass::Init(std::string& error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.ibo);
     SetupVertexLayout();
     glBindVertexArray(0);
-    // The common variant now, so that a driver that cannot take our shaders fails here.
-    const int i = Variant{}.Index();
+    // The quality level's common variant now, so that a driver that cannot take our shaders fails
+    // here.
+    Variant v;
+    v.shadowed = QualitySettings::shadowMapSize() > 0;
     std::string why;
-    const std::string head = "#version 330 core\n#define TEXTURED 0\n#define SHADOWS 0\n";
-    programs_[i].id = Link(head + kGradeFunction + kMeshVertex, head + kMeshFragment, why);
-    if (!programs_[i].id) {
+    if (!Make(v, why)) {
         error = "the mesh shader did not build: " + why;
         return false;
     }
-    programs_[i].Locate();
-    glUseProgram(programs_[i].id);
-    glUniform1i(programs_[i].texture, 0);
     glUseProgram(0);
+    return true;
+}
+
+bool ScenePass::Make(const Variant& v, std::string& error) {
+    MeshProgram& p = programs_[v.Index()];
+    auto flag = [](const char* name, int value) {
+        return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+    };
+    const std::string head = "#version 330 core\n" + flag("TEXTURED", v.textured) +
+                             flag("SHADOWS", v.shadowed) + flag("GRADED", v.graded);
+    p.id = Link(head + kGradeFunction + kMeshVertex, head + kMeshFragment, error);
+    if (!p.id) return false;
+    p.Locate();
+    glUseProgram(p.id);
+    glUniform1i(p.texture, 0);
+    glUniform1i(p.shadowMap, kShadowUnit);
+    p.cameraStamp = 0;
     return true;
 }
 
@@ -172,7 +186,8 @@ void ScenePass::EvictUnused(const Resources& resources) {
     const bool shadowed = QualitySettings::shadowMapSize() > 0;
     for (int i = 0; i < kVariants; ++i) {
         MeshProgram& p = programs_[i];
-        const bool ofThisLevel = ((i & 2) != 0) == shadowed;
+        // The graded ones stay, as the sky's: thermal vision may come at any time.
+        const bool ofThisLevel = (i & 4) != 0 || ((i & 2) != 0) == shadowed;
         if (p.id && !ofThisLevel && stale(p.lastUsed)) {
             glDeleteProgram(p.id);
             p = {};
@@ -186,23 +201,12 @@ ScenePass::MeshProgram* ScenePass::ProgramFor(const Variant& v, Resources& resou
     p.lastUsed = resources.frame();
     if (p.id) return &p;
     if (failed_[i]) return nullptr;
-    auto flag = [](const char* name, int value) {
-        return std::string("#define ") + name + " " + std::to_string(value) + "\n";
-    };
-    const std::string head =
-        "#version 330 core\n" + flag("TEXTURED", v.textured) + flag("SHADOWS", v.shadowed);
     std::string error;
-    p.id = Link(head + kGradeFunction + kMeshVertex, head + kMeshFragment, error);
-    if (!p.id) {
+    if (!Make(v, error)) {
         failed_[i] = true;
         Log::Error("renderer: {}", error);
         return nullptr;
     }
-    p.Locate();
-    glUseProgram(p.id);
-    glUniform1i(p.texture, 0);
-    glUniform1i(p.shadowMap, kShadowUnit);
-    p.cameraStamp = 0;
     return &p;
 }
 
@@ -531,9 +535,11 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
             tex = m->detailTexture.get();
             uv = glm::vec4(m->detailScale, 0, 0);
         }
+        // Graded, everything takes a picture (white for none): one program less for thermal vision.
         Variant v;
-        v.textured = (tex || it.softDot) && kind != ShaderKind::Glow;
-        v.shadowed = shadowVariant;
+        v.textured = graded || ((tex || it.softDot) && kind != ShaderKind::Glow);
+        v.shadowed = shadowVariant && !graded;
+        v.graded = graded;
         MeshProgram* prog = ProgramFor(v, resources);
         if (!prog) continue;
         if (prog != lastProgram) Use(*prog, resources);
@@ -558,7 +564,13 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
         }
         lastMaterial = m;
         lastProgram = prog;
-        if (v.textured) glBindTexture(GL_TEXTURE_2D, tex ? resources.TextureFor(tex) : resources.dot());
+        if (v.textured) {
+            const GLuint picture = kind == ShaderKind::Glow ? resources.white()
+                                   : tex                    ? resources.TextureFor(tex)
+                                   : it.softDot             ? resources.dot()
+                                                            : resources.white();
+            glBindTexture(GL_TEXTURE_2D, picture);
+        }
         if (it.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -618,8 +630,9 @@ void ScenePass::WarmUp(int step, Resources& resources, GLuint picture, GLuint pa
         const bool textured = (step & 1) != 0, graded = (step & 2) != 0;
         const int use = step / 4;
         Variant v;
-        v.textured = textured;
-        v.shadowed = QualitySettings::shadowMapSize() > 0;
+        v.textured = textured || graded;
+        v.shadowed = QualitySettings::shadowMapSize() > 0 && !graded;
+        v.graded = graded;
         MeshProgram* p = ProgramFor(v, resources);
         if (!p) return;
         glUseProgram(p->id);
@@ -634,7 +647,6 @@ void ScenePass::WarmUp(int step, Resources& resources, GLuint picture, GLuint pa
                                 : use == 1 ? ShaderKind::Transparent
                                            : ShaderKind::Additive;
         glUniform1i(p->mode, ModeOf(kind));
-        glUniform1i(glGetUniformLocation(p->id, "uGrade"), graded ? 1 : 0);
         glUniform1i(glGetUniformLocation(p->id, "uGradeUsePalette"), graded ? 1 : 0);
         glUniform1i(glGetUniformLocation(p->id, "uGradePalette"), kPaletteUnit);
         if (kind == ShaderKind::Lit) {

@@ -62,7 +62,8 @@ public:
     void Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::ivec4& vp, const ShadowPass* shadows,
               Resources& resources, GlRenderer::FrameStats& stats);
     // Frees the program variants that the quality level does not draw with once unused for
-    // Resources::kEvictAfterFrames (the sky's two stay: thermal vision may come at any time).
+    // Resources::kEvictAfterFrames (the graded ones and the sky's two stay: thermal vision may come at
+    // any time).
     void EvictUnused(const Resources& resources);
 
     // The warm-up (GlRenderer::WarmUpNext): use `step` of kWarmUpSteps drawn into the bound framebuffer
@@ -78,10 +79,11 @@ private:
     // What a mesh program is compiled with.
     struct Variant {
         bool textured = false;
-        bool shadowed = false;  // the quality level draws shadows
-        int Index() const { return (textured ? 1 : 0) | (shadowed ? 2 : 0); }
+        bool shadowed = false;  // the quality level draws shadows (never graded)
+        bool graded = false;    // the camera grades its picture (thermal vision); always textured
+        int Index() const { return (textured ? 1 : 0) | (shadowed ? 2 : 0) | (graded ? 4 : 0); }
     };
-    static constexpr int kVariants = 4;
+    static constexpr int kVariants = 8;
     struct MeshProgram {
         GLuint id = 0;
         std::uint64_t cameraStamp = 0;  // the camera whose uniforms it holds
@@ -110,6 +112,8 @@ private:
     struct Stream {  // a buffer refilled every camera
         GLuint vao = 0, vbo = 0, ibo = 0;
     };
+    // Links and sets up a variant's program; false (with the driver's words) when it does not build.
+    bool Make(const Variant& v, std::string& error);
     MeshProgram* ProgramFor(const Variant& v, Resources& resources);
     void Use(MeshProgram& p, Resources& resources);
     void Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj, Resources& resources,

@@ -35,16 +35,16 @@ vec3 Grade(vec3 c) {
 )";
 
 // Meshes, lines and particles. Each source follows a "#version" line and the defines of its variant:
-// TEXTURED and SHADOWS (the sun's shadow map; 0 or 1). A software rasterizer runs both sides of every
-// branch, and each linked program costs it about a megabyte: what a whole frame shares (the quality
-// level's shadows) is a variant, what may differ between draws (lit or not, static or skinned, graded)
-// is a uniform chosen per vertex, where it costs little. Modes: 0 Lit, 1 Unlit, 2 Transparent,
-// 3 Additive, 4 Glow.
+// TEXTURED, SHADOWS (the sun's shadow map) and GRADED (a graded view; 0 or 1). A software rasterizer
+// runs both sides of every branch, and each linked program costs it about a megabyte: what a whole
+// view shares (the quality level's shadows, the camera's grading) is a variant, what may differ between
+// draws (lit or not, static or skinned) is a uniform chosen per vertex, where it costs little. Modes:
+// 0 Lit, 1 Unlit, 2 Transparent, 3 Additive, 4 Glow.
 //
 // Every vertex follows a bone: a static mesh's placement is uBones[0] (uLastBone 0), a skinned body's
 // bones are uBones[0..uLastBone]. Normals turn with the bone's rotation (placements scale evenly).
 //
-// A graded view (thermal vision, uGrade) is worked out per vertex: light without shadows, fog, then the
+// A graded view (thermal vision) is worked out per vertex: light without shadows, fog, then the
 // grading, handed to the fragments as an unlit colour; no detail pictures. Its image is meant to be
 // smooth.
 inline constexpr const char* kMeshVertex = R"(
@@ -61,7 +61,6 @@ uniform vec3 uCameraPosition;
 uniform vec4 uFog; // x: mode (0 off, 1 linear, 2 exp, 3 exp2), y: density, z: start, w: end
 uniform float uFogSunSpread;
 uniform vec3 uSunDirection;
-uniform bool uGrade;
 uniform int uMode;
 uniform vec4 uTint;
 uniform vec3 uEmission;
@@ -96,15 +95,15 @@ void main() {
     vColor = aColor;
     vLight = vec2(dot(n, -uSunDirection), n.y);
     vFog = vec2(keep, sunward);
-    if (uGrade) {
-        vec4 c = aColor * uTint;
-        if (uMode == 0) c.rgb = c.rgb * (uAmbient * (0.8 + 0.2 * n.y) + uSunColor * max(vLight.x, 0.0)) + uEmission;
-        if (uMode == 4) c = uTint;
-        else if (uMode == 3) c.rgb *= keep;
-        else c.rgb = mix(mix(uFogColor, uFogSunColor, sunward), c.rgb, keep);
-        if (uMode < 2 || uMode == 4) c.a = 1.0;
-        vColor = vec4(Grade(c.rgb), c.a);
-    }
+#if GRADED
+    vec4 c = aColor * uTint;
+    if (uMode == 0) c.rgb = c.rgb * (uAmbient * (0.8 + 0.2 * n.y) + uSunColor * max(vLight.x, 0.0)) + uEmission;
+    if (uMode == 4) c = uTint;
+    else if (uMode == 3) c.rgb *= keep;
+    else c.rgb = mix(mix(uFogColor, uFogSunColor, sunward), c.rgb, keep);
+    if (uMode < 2 || uMode == 4) c.a = 1.0;
+    vColor = vec4(Grade(c.rgb), c.a);
+#endif
 #if SHADOWS
     vShadow = (uShadowMatrix * vec4(w.xyz + n * uShadowNormalOffset, 1.0)).xyz;
     vShadow.z = min(vShadow.z, 1.0);  // beyond the map's depth: lit unless something stands over it
@@ -137,13 +136,16 @@ uniform vec4 uTint;
 uniform int uMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogSunColor;
-uniform bool uGrade;
 void main() {
 #if TEXTURED
     vec4 picture = texture(uTexture, vUv);
 #else
     vec4 picture = vec4(1.0);
 #endif
+#if GRADED
+    // The vertices have worked out the colour.
+    fragColor = vColor * picture;
+#else
     vec4 c = picture * vColor * uTint;
     float side = gl_FrontFacing ? 1.0 : -1.0;
     float sun = max(side * vLight.x, 0.0);
@@ -159,8 +161,8 @@ void main() {
     else if (uMode == 3) c.rgb *= vFog.x;
     else c.rgb = mix(mix(uFogColor, uFogSunColor, vFog.y), c.rgb, vFog.x);
     if (uMode < 2 || uMode == 4) c.a = 1.0;
-    // Graded, the vertices have worked out the colour.
-    fragColor = uGrade ? vColor * picture : c;
+    fragColor = c;
+#endif
 }
 )";
 

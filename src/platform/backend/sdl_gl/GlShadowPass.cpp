@@ -118,8 +118,21 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
                             std::cos(glm::radians(pitch)) * std::cos(glm::radians(yaw)));
     glm::vec3 up = glm::vec3(0, 1, 0) - forward * forward.y;
     up = glm::length(up) > 1e-3f ? glm::normalize(up) : glm::vec3(0, 0, 1);
+    // A camera that flies (a bullet's) would move the map every frame: its place is taken in cubes it
+    // crosses in no fewer than kRedrawFrames frames, so that it keeps one map as long as one that
+    // stands. Slower, the place to half a metre.
+    const glm::vec3 position = cam.transform().position();
+    const float moved = trackedFor_ == &cam ? glm::distance(position, trackedAt_) : 0.0f;
+    trackedFor_ = &cam;
+    trackedAt_ = position;
+    float cell = 0.5f;
+    while (cell < moved * kRedrawFrames && cell < kLargestCell) cell *= 2;
     ShadowViewRequest request;
-    request.cameraPosition = glm::round(cam.transform().position() * 2.0f) * 0.5f;
+    request.cameraPosition = glm::round(position * 2.0f) * 0.5f;
+    if (cell > 0.5f) {
+        request.cameraPosition = position;
+        request.cell = cell;
+    }
     request.cameraForward = forward;
     request.cameraUp = up;
     request.fieldOfView = std::min(fov + 2 * step, 175.0f);

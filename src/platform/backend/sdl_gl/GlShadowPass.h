@@ -6,7 +6,8 @@
 //
 // The map is fitted to the camera's view in steps (its direction, field and place rounded, the view
 // widened by a step), so a view that sways or turns a little keeps its map: the map is drawn again
-// when its box moves, and otherwise every kRedrawFrames frames for the bodies that move in it.
+// when its box moves, and otherwise every kRedrawFrames frames for the bodies that move in it. A camera
+// that flies has its place rounded more coarsely, the faster it goes (ShadowViewRequest::cell).
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -33,6 +34,7 @@ inline constexpr int kShadowUnit = 1;
 class ShadowPass {
 public:
     static constexpr int kRedrawFrames = 4;
+    static constexpr float kLargestCell = 32;  // metres: the cube a flying camera's place is taken in
 
     bool Init(std::string& error);
     void Shutdown();
@@ -70,6 +72,8 @@ private:
     glm::mat4 shadowMatrix_{1};
     const Camera* drawnFor_ = nullptr;  // the camera and frame of the map's last drawing
     std::int64_t drawnAt_ = 0;
+    const Camera* trackedFor_ = nullptr;  // the camera and place of the last Draw, for its speed
+    glm::vec3 trackedAt_{0};
     float normalOffset_ = 0;
 };
 
