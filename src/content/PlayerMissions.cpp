@@ -4,9 +4,7 @@
 #include "content/UiBuild.h"
 #include "mission/HlaseniVlastnichMisi.h"
 #include "mission/MissionPlay.h"
-#include "platform/core/Ref.h"
 #include "platform/core/World.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/HlaseniUkladani.h"
 
@@ -19,14 +17,12 @@ constexpr glm::vec4 kNadpis{0.95f, 0.78f, 0.25f, 1};
 constexpr float kTlacitko = 120;  // width of a button of the notice
 constexpr float kMezera = 16;
 
-// A button of the notice at `vpravo` units from its right edge.
-Button* TlacitkoHlaseni(const char* name, SceneObject* parent, float vpravo, const char* popisek) {
-    SceneObject* o = ui::MakeElement(name, parent, {1, 0.5f}, {-vpravo, 0}, {kTlacitko, 78});
-    ui::AddImage(*o, ui::kButton, true);
-    auto* button = o->AddComponent<Button>();
-    ui::ShowPress(*button);
-    ui::AddLabel(*ui::MakeFill("Popisek", o), popisek, 32, ui::kText, TextAnchor::MiddleCenter, true);
-    return button;
+// A button of the notice at `vpravo` units from its right edge, in the middle of the top bar's height
+// (a notice grown for a long message keeps its buttons there).
+SceneObject* TlacitkoHlaseni(const char* name, SceneObject* parent, float vpravo, const char* popisek,
+                             std::function<void()> onClick) {
+    return ui::MakeButton(name, parent, {1, 1}, {-vpravo, -(kHeight - 78) / 2}, {kTlacitko, 78}, popisek,
+                          std::move(onClick), ui::kButton, 32);
 }
 
 // A label that shows what the player wrote as it is: no rich-text tags.
@@ -55,28 +51,25 @@ SceneObject* BuildPlayerMissionsNotice(const PlayerMissions& missions, HlaseniUk
     ui::AddImage(*o, ui::kPanel);
     ui::AddImage(*ui::MakeEdge("Okraj", o, ui::Side::Left, 8), kNadpis);
     notice->hlaseni = o;
+    notice->vyska = kHeight;
 
     const float vpravo = missions.refused.size() > 1 ? 2 * kTlacitko + 3 * kMezera : kTlacitko + 2 * kMezera;
+    // The title along the top; the message under it, as many lines as it takes (the notice grows down).
+    constexpr float kNadpisVyska = 48;
     SceneObject* title = ui::MakeFill("textNadpis", o);
-    RectTransform::Of(*title).SetAnchors({0, 0.6f}, {1, 1});
-    RectTransform::Of(*title).SetOffsetMin({28, 0});
+    RectTransform::Of(*title).SetAnchors({0, 1}, {1, 1});
+    RectTransform::Of(*title).SetOffsetMin({28, -kNadpisVyska});
     RectTransform::Of(*title).SetOffsetMax({-vpravo, -4});
     notice->textNadpis = PlainLabel(*title, 32, kNadpis, TextAnchor::MiddleLeft, true);
     SceneObject* body = ui::MakeFill("textChyby", o);
-    RectTransform::Of(*body).SetAnchors({0, 0}, {1, 0.6f});
     RectTransform::Of(*body).SetOffsetMin({28, 6});
-    RectTransform::Of(*body).SetOffsetMax({-vpravo, 0});
+    RectTransform::Of(*body).SetOffsetMax({-vpravo, -kNadpisVyska});
     notice->textChyby = PlainLabel(*body, 24, ui::kText, TextAnchor::UpperLeft, false);
 
-    const Ref<HlaseniVlastnichMisi> n = notice;
-    TlacitkoHlaseni("Zavri", o, kMezera, "OK")->onClick.AddListener([n] {
-        if (n) n->Zavri();
-    });
-    Button* dalsi = TlacitkoHlaseni("Dalsi", o, kTlacitko + 2 * kMezera, "NEXT");
-    dalsi->onClick.AddListener([n] {
-        if (n) n->Dalsi();
-    });
-    notice->dalsi = &dalsi->gameObject();
+    TlacitkoHlaseni("Zavri", o, kMezera, "OK",
+                    ui::CallOn(notice, [](HlaseniVlastnichMisi& h) { h.Zavri(); }));
+    notice->dalsi = TlacitkoHlaseni("Dalsi", o, kTlacitko + 2 * kMezera, "NEXT",
+                                    ui::CallOn(notice, [](HlaseniVlastnichMisi& h) { h.Dalsi(); }));
     o->SetActive(false);
     return root;
 }

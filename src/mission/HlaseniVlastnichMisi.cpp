@@ -1,8 +1,11 @@
 #include "mission/HlaseniVlastnichMisi.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/core/World.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/HlaseniUkladani.h"
 
 namespace rl {
@@ -26,6 +29,18 @@ void HlaseniVlastnichMisi::OnUpdate() {
         if (showing(u->nelzeUlozit) || showing(u->nelzePrecist)) shown = false;
     }
     if (hlaseni->activeSelf() != shown) hlaseni->SetActive(shown);
+    if (shown) Prizpusob();
+}
+
+void HlaseniVlastnichMisi::Prizpusob() {
+    const RectTransform* telo = textChyby ? textChyby->rectTransform() : nullptr;
+    if (!telo) return;
+    const UiRect r = telo->rect();
+    if (r.width <= 0) return;  // not laid out yet
+    RectTransform& lista = RectTransform::Of(*hlaseni);
+    const float ted = -lista.offsetMin().y;  // the notice hangs from the top edge
+    const float chce = std::max(vyska, ted + textChyby->preferredHeight() - r.height);
+    if (chce != ted) lista.SetOffsetMin({lista.offsetMin().x, -chce});
 }
 
 void HlaseniVlastnichMisi::Dalsi() {

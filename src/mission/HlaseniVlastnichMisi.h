@@ -25,6 +25,7 @@ public:
     Ref<SceneObject> dalsi;             // the button to the next message; only with more than one
     Ref<HlaseniUkladani> ukladani;      // the notices of the saved progress, which go first
     std::string scenaHlaseni = "Menu";  // the scene it shows in
+    float vyska = 110;                  // the notice's height; it grows down for a message that needs more
 
     void OnStart() override;
     void OnUpdate() override;
@@ -38,6 +39,8 @@ public:
     static std::string Nadpis(int index, int pocet);
 
 private:
+    void Prizpusob();  // the notice as tall as its message needs, and never less than `vyska`
+
     void Ukaz();
 
     int zobrazena_ = 0;

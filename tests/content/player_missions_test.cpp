@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/GameData.h"
@@ -15,6 +16,7 @@
 #include "mission/MissionManager.h"
 #include "mission/MissionPlay.h"
 #include "platform/store/StoreTestSupport.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/Keys.h"
 
 namespace rltest {
@@ -214,6 +216,47 @@ TEST_F(PlayerMissionsFile, TheMenuOffersThemOnMarkedCardsAndNamesEachOneLeftOut)
     }
     rl::PreferenceStore::Close();
     rl::Log::SetEnabled(true);  // the menu switches the log off
+}
+
+// The notice is as tall as its message: a short one keeps to the menu's top bar, a long one (a wrong
+// objective lists every allowed one) grows it down until every line shows.
+TEST_F(PlayerMissionsFile, TheNoticeGrowsUntilALongMessageShowsWhole) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"short", Mise("Bez odmen", R"("ukolMise": "ZabijVsechny")", R"("pocetSpawnu": 3)")},
+        {"long",
+         Mise("Spatny ukol", R"("ukolMise": "ZabijVsechnyRychle", )" + kOdmeny, R"("pocetSpawnu": 3)")},
+    };
+    for (const auto& [name, mise] : cases) {
+        SCOPED_TRACE(name);
+        const rl::GameDataLoad load = Load(R"({"mise": [)" + mise + "]}");
+        ASSERT_TRUE(load.ok()) << load.error;
+        ASSERT_EQ(load.data->playerMissions.refused.size(), 1u);
+        rl::PreferenceStore::OpenInMemory();
+        rl::PreferenceStore::SetInt(rl::Keys::TutorialIndex, -1);
+        {
+            rl::World world;
+            rl::RegisterScenes(world, load.data);
+            world.LoadSceneNow("Init");
+            for (int i = 0; i < 5; ++i) world.Step(1.0f / 60);
+            ASSERT_EQ(world.activeSceneName(), "Menu");
+            rl::HlaseniVlastnichMisi& notice = *world.FindObjectsOfType<rl::HlaseniVlastnichMisi>().at(0);
+            ASSERT_TRUE(notice.hlaseni->activeInHierarchy());
+            const rl::TextLabel& text = *notice.textChyby;
+            const rl::UiRect r = text.rectTransform()->rect();
+            const std::size_t lines = text.Layout(r, true, false).lines.size();
+            EXPECT_EQ(text.Layout(r, true, true).lines.size(), lines) << "every line shows: " << text.text;
+            const float height = rl::RectTransform::Of(*notice.hlaseni).rect().height;
+            if (name == "short") {
+                EXPECT_LE(lines, 2u);
+                EXPECT_FLOAT_EQ(height, notice.vyska);
+            } else {
+                EXPECT_GT(lines, 2u) << text.text;
+                EXPECT_GT(height, notice.vyska);
+            }
+        }
+        rl::PreferenceStore::Close();
+        rl::Log::SetEnabled(true);
+    }
 }
 
 // A played mission of the player's pays and counts as any mission, and its completion is kept under a key
