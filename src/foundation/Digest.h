@@ -1,7 +1,7 @@
 #pragma once
-// MD5 and SHA-1 digests of bytes, as lower-case hexadecimal digits (libcrypto underneath). Each kind is
-// fetched from libcrypto once, on its first use, and its context is kept, so a digest into a buffer
-// allocates nothing. Main thread only, as the rest of the game.
+// MD5 and SHA-1 digests of bytes, as lower-case hexadecimal digits: checksums of the stored values, not
+// protection (both are long broken as such). Made here, without a crypto library: a digest into a buffer
+// allocates nothing and touches no shared state.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,10 +15,10 @@ public:
     // The digits of a digest: 32 for MD5, 40 for SHA-1.
     static constexpr std::size_t HexLength(DigestKind kind) { return kind == DigestKind::Md5 ? 32 : 40; }
 
-    // Writes HexLength(kind) digits to `out`; false when libcrypto cannot make the digest (a kind it does
-    // not have is logged once, on first use).
+    // Writes HexLength(kind) digits to `out`; always true (callers written for a library that could
+    // lack a kind keep their check).
     static bool Hex(DigestKind kind, std::string_view bytes, char* out);
-    // The digits; "" when libcrypto cannot make the digest.
+    // The digits.
     static std::string Hex(DigestKind kind, std::string_view bytes);
 };
 

@@ -1,7 +1,6 @@
 #include "foundation/Functions.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -178,11 +177,15 @@ std::string Functions::HexStringFromBytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::string Functions::Base64Encode(std::string_view s) {
-    std::string out(4 * ((s.size() + 2) / 3), '\0');
-    const int written =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                        reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
-    out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve(4 * ((s.size() + 2) / 3));
+    for (std::size_t i = 0; i < s.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, s.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<std::uint8_t>(s[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    }
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Digest.h"
 #include "foundation/Functions.h"
 #include "platform/core/Clock.h"
 #include "platform/core/World.h"
@@ -179,6 +180,43 @@ TEST(FunctionsText, DigestsAndEncodings) {
     for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
                           Case{"foob", "Zm9vYg=="}, Case{"foobar", "Zm9vYmFy"}, Case{"\xC5\xBE", "xb4="}})
         EXPECT_EQ(Functions::Base64Encode(c.in), c.want) << c.in;
+}
+
+// Both digests at the lengths where the padding changes: the length field still fits the last block
+// (55), no longer does (56), and the whole blocks around 64 and 128; with the published test strings.
+TEST(FunctionsText, DigestsHoldAtEveryPaddingEdge) {
+    struct Case {
+        std::string in;
+        const char* md5;
+        const char* sha1;
+    };
+    const Case cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0", "c12252ceda8be8994d5fa0290a47231c1d16aae3"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "8215ef0796a20bcaaae116d3876c664a",
+         "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65",
+         "c1c8bbdc22796e28c0e15163d20899b65621d65a"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218",
+         "c2db330f6083854c99d4b5bfb6e8f29f201be699"},
+        {std::string(63, 'a'), "b06521f39153d618550606be297466d5",
+         "03f09f5b158a7a8cdad920bddc29b81c18a551f5"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367",
+         "0098ba824b5c16427bd7a1122a5a442a25ec644d"},
+        {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435",
+         "11655326c708d70319be2610e8a57d9a5b959d3b"},
+        {std::string(119, 'a'), "8a7bd0732ed6a28ce75f6dabc90e1613",
+         "ee971065aaa017e0632a8ca6c77bb3bf8b1dfc56"},
+        {std::string(120, 'a'), "5f61c0ccad4cac44c75ff505e1f1e537",
+         "f34c1488385346a55709ba056ddd08280dd4c6d6"},
+        {std::string(128, 'a'), "e510683b3f5ffe4093d021808bc6ff70",
+         "ad5b3fdbcb526778c2839d2f151ea753995e26a0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rl::Digest::Hex(rl::DigestKind::Md5, c.in), c.md5) << c.in.size() << " bytes";
+        EXPECT_EQ(rl::Digest::Hex(rl::DigestKind::Sha1, c.in), c.sha1) << c.in.size() << " bytes";
+    }
 }
 
 TEST(FunctionsMaths, FastSinesStayCloseToTheRealSine) {
