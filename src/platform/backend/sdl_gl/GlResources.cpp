@@ -44,6 +44,16 @@ Vertex::Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c, const
         color[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c[i], 0.0f, 1.0f) * 255));
 }
 
+void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    SetupVertexLayout();
+}
+
 void SetupVertexLayout() {
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
@@ -219,15 +229,7 @@ GpuMesh* Resources::MeshFor(const Mesh& m) {
     GpuMesh& g = meshes_[m.id.value()];
     g.lastUsed = frame_;
     if (g.vao && g.version == m.version) return g.indexCount > 0 ? &g : nullptr;
-    if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        SetupVertexLayout();
-    }
+    if (!g.vao) MakeVertexArray(g.vao, g.vbo, g.ibo);
     std::vector<glm::vec3> computedNormals;
     const std::vector<glm::vec3>* normals = &m.normals;
     if (m.normals.size() != m.vertices.size()) {

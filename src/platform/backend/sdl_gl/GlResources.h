@@ -32,6 +32,8 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 32);
 // The attribute layout of Vertex on the bound vertex array and buffer.
 void SetupVertexLayout();
+// A vertex array with its vertex and index buffers, in Vertex's layout, left bound.
+void MakeVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo);
 
 // A program from vertex and fragment sources; 0 with the reason in `error`.
 GLuint Link(const std::string& vertex, const std::string& fragment, std::string& error);

@@ -125,13 +125,7 @@ void ScenePass::MeshProgram::Locate() {
 }
 
 bool ScenePass::Init(std::string& error) {
-    glGenVertexArrays(1, &stream_.vao);
-    glGenBuffers(1, &stream_.vbo);
-    glGenBuffers(1, &stream_.ibo);
-    glBindVertexArray(stream_.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream_.ibo);
-    SetupVertexLayout();
+    MakeVertexArray(stream_.vao, stream_.vbo, stream_.ibo);
     glBindVertexArray(0);
     // The quality level's common variant now, so that a driver that cannot take our shaders fails
     // here.
