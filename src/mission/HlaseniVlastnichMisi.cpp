@@ -37,6 +37,13 @@ void HlaseniVlastnichMisi::Prizpusob() {
     if (!telo) return;
     const UiRect r = telo->rect();
     if (r.width <= 0) return;  // not laid out yet
+    // The message's height changes only with its text, its width or the players' text size.
+    if (r.width == zmerenaSirka_ && TextLabel::TextScale() == zmerenaVelikost_ &&
+        textChyby->text == zmerenyText_)
+        return;
+    zmerenaSirka_ = r.width;
+    zmerenaVelikost_ = TextLabel::TextScale();
+    zmerenyText_ = textChyby->text;
     RectTransform& lista = RectTransform::Of(*hlaseni);
     const float ted = -lista.offsetMin().y;  // the notice hangs from the top edge
     const float chce = std::max(vyska, ted + textChyby->preferredHeight() - r.height);

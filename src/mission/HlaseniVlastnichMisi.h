@@ -39,7 +39,10 @@ public:
     static std::string Nadpis(int index, int pocet);
 
 private:
-    void Prizpusob();  // the notice as tall as its message needs, and never less than `vyska`
+    void Prizpusob();         // the notice as tall as its message needs, and never less than `vyska`
+    float zmerenaSirka_ = 0;  // what Prizpusob last measured
+    float zmerenaVelikost_ = 0;
+    std::string zmerenyText_;
 
     void Ukaz();
 
