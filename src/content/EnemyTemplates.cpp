@@ -151,6 +151,42 @@ MeshPtr BodyMesh(const Look& look) {
     return m;
 }
 
+// Beyond this (metres as a 60-degree view sees them) a soldier is drawn as his lighter copy.
+constexpr float kFarBodyDistance = 60;
+
+// The same soldier for the distance, where he stands a few dozen pixels tall: his outline and colours in
+// about two fifths of the faces (no pouches, straps or gloves; four-sided limbs).
+MeshPtr FarBodyMesh(const Look& look) {
+    auto m = std::make_shared<Mesh>();
+    m->name = std::string(look.name) + " far";
+    const glm::vec3 down(0, -1, 0), up(0, 1, 0);
+    kit::Box(*m, {0, 0.01f, 0}, {0.35f, 0.24f, 0.23f}, look.trousers, kit::kAllFaces, kPelvis);
+    kit::Box(*m, {0, 0.2f, 0}, {0.36f, 0.34f, 0.22f}, look.jacket, kit::kAllFaces, kChest);
+    kit::Box(*m, {0, 0.4f, 0}, {0.46f, 0.1f, 0.22f}, Dim(look.jacket, 0.95f), kit::kAllFaces, kChest);
+    kit::Box(*m, {0, 0.22f, 0.12f}, {0.34f, 0.26f, 0.05f}, look.webbing, kit::kFront, kChest);
+    kit::Box(*m, {0, 0.26f, -0.17f}, {0.28f, 0.3f, 0.13f}, Dim(look.webbing, 0.7f),
+             kit::kAllFaces & ~kit::kFront, kChest);
+    kit::Ball(*m, {0, 0.13f, 0.005f}, {0.1f, 0.12f, 0.11f}, kSkin, kHead);
+    if (look.helmet)
+        kit::Prism(*m, {0, 0.15f, -0.005f}, up, 0.13f, 0.155f, 0.1f, 6, look.headgear, kHead);
+    else
+        kit::Prism(*m, {0, 0.18f, -0.005f}, up, 0.09f, 0.115f, 0.105f, 6, look.headgear, kHead);
+    for (const int upper : {kUpperArmL, kUpperArmR}) {
+        kit::Prism(*m, {0, 0.02f, 0}, down, 0.3f, 0.064f, 0.055f, 4, look.jacket, upper, false);
+        kit::Prism(*m, {0, 0.01f, 0}, down, 0.3f, 0.052f, 0.044f, 4, Dim(look.jacket, 0.95f), upper + 1,
+                   false);
+    }
+    for (const int upper : {kUpperLegL, kUpperLegR}) {
+        kit::Prism(*m, {0, 0.03f, 0}, down, 0.46f, 0.085f, 0.07f, 4, look.trousers, upper, false);
+        kit::Prism(*m, {0, 0.01f, 0}, down, 0.36f, 0.068f, 0.058f, 4, Dim(look.trousers, 0.95f), upper + 1,
+                   false);
+        kit::Box(*m, {0, -0.39f, 0.035f}, {0.11f, 0.11f, 0.25f}, kBoots, kit::kAllFaces & ~kit::kTop,
+                 upper + 1);
+    }
+    kit::Done(*m);
+    return m;
+}
+
 // The rifle, its origin at the pistol grip, the muzzle along +Z.
 MeshPtr RifleMesh() {
     static const MeshPtr rifle = [] {
@@ -598,9 +634,9 @@ AnimatorControllerPtr SoldierController() {
 std::vector<ObjectTemplate> SoldierTemplates() {
     std::vector<ObjectTemplate> out;
     for (const Look& look : kLooks) {
-        const MeshPtr body = BodyMesh(look);
+        const MeshPtr body = BodyMesh(look), far = FarBodyMesh(look);
         out.push_back(ObjectTemplate{
-            look.name, [body](SceneObject& root) {
+            look.name, [body, far](SceneObject& root) {
                 Enemy* enemy = root.AddComponent<Enemy>();
                 root.AddComponent<Animator>()->controller = SoldierController();
 
@@ -616,6 +652,7 @@ std::vector<ObjectTemplate> SoldierTemplates() {
                 SceneObject* model = CreateObject("Telo", &root);
                 auto* skin = model->AddComponent<SkinnedMeshRenderer>();
                 skin->SetSharedMesh(body);
+                skin->SetLod(far, kFarBodyDistance);
                 for (SceneObject* b : bones) skin->bones.emplace_back(b);
 
                 struct Shape {

@@ -32,6 +32,13 @@ void MeshRenderer::OnDisable() {
     gameObject().world().System<RenderSystem>().Remove(*this);
 }
 
+void SkinnedMeshRenderer::SetLod(MeshPtr lod, float distance) {
+    if (lod) lod->Prepare();
+    lod_ = std::move(lod);
+    lodOf_ = lod_ ? mesh_ : nullptr;
+    lodDistance_ = distance;
+}
+
 void SkinnedMeshRenderer::BoneMatrices(std::vector<glm::mat4>& out) const {
     const std::size_t n = std::clamp<std::size_t>(bones.size(), 1, kMaxBones);
     out.resize(n);

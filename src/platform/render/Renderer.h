@@ -80,6 +80,14 @@ public:
     const MeshPtr& mesh() const { return mesh_; }
     void SetMesh(MeshPtr m) { SetSharedMesh(std::move(m)); }
 
+    // A lighter copy of the current mesh for the distance (the same bones and bone spaces), drawn
+    // beyond `distance` (metres as for MeshRenderer::lodDistance) while the renderer keeps that mesh; a
+    // mesh swapped in afterwards is drawn as it is, at any distance, until the first comes back.
+    void SetLod(MeshPtr lod, float distance);
+    // The copy, when it applies to the current mesh; else nullptr.
+    const Mesh* lod() const { return lod_ && mesh_ == lodOf_ ? lod_.get() : nullptr; }
+    float lodDistance() const { return lodDistance_; }
+
     // Per bone (at most kMaxBones): bone world matrix x the mesh's bind pose of that bone.
     void BoneMatrices(std::vector<glm::mat4>& out) const;
     Bounds bounds() const override;
@@ -89,6 +97,8 @@ public:
 
 private:
     MeshPtr mesh_;
+    MeshPtr lod_, lodOf_;
+    float lodDistance_ = 0;
 };
 
 }  // namespace rl

@@ -193,6 +193,25 @@ TEST(RenderSkinned, PartsFollowTheirBones) {
     EXPECT_EQ(r->bones.size(), 2u);
 }
 
+// The lighter copy belongs to the mesh it was made for: a body with a part shot off is never drawn whole
+// from afar, and the copy comes back with the whole body.
+TEST(RenderSkinned, TheDistantCopyGoesWithItsOwnMesh) {
+    World world;
+    auto* r = world.CreateObject("Enemy")->AddComponent<SkinnedMeshRenderer>();
+    const MeshPtr whole = Mesh::Box(), far = Mesh::Box(), hurt = Mesh::Box();
+    EXPECT_EQ(r->lod(), nullptr);
+    r->SetSharedMesh(whole);
+    r->SetLod(far, 60);
+    EXPECT_EQ(r->lod(), far.get());
+    EXPECT_EQ(r->lodDistance(), 60);
+    r->SetSharedMesh(hurt);
+    EXPECT_EQ(r->lod(), nullptr);
+    r->SetSharedMesh(whole);
+    EXPECT_EQ(r->lod(), far.get());
+    r->SetLod(nullptr, 0);
+    EXPECT_EQ(r->lod(), nullptr);
+}
+
 TEST(RenderSystemRegistry, EnabledRenderersAreDrawn) {
     World world;
     auto* o = world.CreateObject("thing");

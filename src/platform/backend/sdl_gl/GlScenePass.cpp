@@ -100,6 +100,12 @@ const Mesh* DetailView::MeshOf(const MeshRenderer& r) const {
     return m;
 }
 
+const Mesh* DetailView::MeshOf(const SkinnedMeshRenderer& r, const Bounds& bounds) const {
+    const Mesh* lod = r.lod();
+    if (lod && glm::length(bounds.center - camera) * scale > r.lodDistance()) return lod;
+    return r.sharedMesh().get();
+}
+
 void ScenePass::MeshProgram::Locate() {
     auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
     viewProj = at("uViewProj");
@@ -286,7 +292,7 @@ void ScenePass::Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj
             ++stats.culled;
             continue;
         }
-        GpuMesh* g = resources.MeshFor(*sr->sharedMesh());
+        GpuMesh* g = resources.MeshFor(*detail.MeshOf(*sr, b));
         if (!g) continue;
         DrawItem it;
         it.mesh = g;

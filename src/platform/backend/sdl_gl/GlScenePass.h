@@ -22,6 +22,7 @@ class ColorGrading;
 class Material;
 class Mesh;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class RenderSystem;
 
 namespace gl {
@@ -37,6 +38,7 @@ struct DetailView {
     // What a renderer draws in this view: its lighter copy beyond lodDistance, nothing beyond
     // drawDistance (nullptr).
     const Mesh* MeshOf(const MeshRenderer& r) const;
+    const Mesh* MeshOf(const SkinnedMeshRenderer& r, const Bounds& bounds) const;
 };
 
 // One thing to draw.

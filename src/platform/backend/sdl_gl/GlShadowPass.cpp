@@ -201,8 +201,9 @@ bool ShadowPass::Draw(RenderSystem& rs, const Camera& cam, const DetailView& det
     std::vector<glm::mat4> bones;
     for (SkinnedMeshRenderer* sr : rs.skinnedRenderers()) {
         if (!sr->castShadows || !sr->sharedMesh() || !layerVisible(*sr) || !Opaque(*sr)) continue;
-        if (!InLight(view->viewProj, sr->bounds())) continue;
-        GpuMesh* g = resources.MeshFor(*sr->sharedMesh());
+        const Bounds b = sr->bounds();
+        if (!InLight(view->viewProj, b)) continue;
+        GpuMesh* g = resources.MeshFor(*detail.MeshOf(*sr, b));
         if (!g) continue;
         cullFor(*sr);
         sr->BoneMatrices(bones);
