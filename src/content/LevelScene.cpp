@@ -4,6 +4,7 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <system_error>
 
 #include "content/BulletTemplate.h"
 #include "content/EnemyTemplates.h"
@@ -446,11 +447,15 @@ void LevelAssets::MakeMeshesAhead(const std::shared_ptr<const GameData>& data) {
         (k.making && k.makingFor.lock() == data))
         return;
     k.aheadFor = data;
-    k.ahead = std::async(std::launch::async, [data] {
-        LevelAssets meshes;
-        for (int step = 0; step < kMeshSteps; ++step) MakeAssetPiece(*data, meshes, step);
-        return meshes;
-    });
+    try {
+        k.ahead = std::async(std::launch::async, [data] {
+            LevelAssets meshes;
+            for (int step = 0; step < kMeshSteps; ++step) MakeAssetPiece(*data, meshes, step);
+            return meshes;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the meshes are made on the main thread as ever.
+    }
 }
 
 void LevelAssets::WaitForMeshesAhead() {

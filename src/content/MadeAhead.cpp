@@ -3,6 +3,7 @@
 #include <array>
 #include <future>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "content/GameData.h"
@@ -31,14 +32,18 @@ void StartMakingAhead(const std::shared_ptr<const GameData>& data) {
     // The fonts are made once behind a once-flag, the icons and the clouds each behind a function's
     // static: whichever thread comes second waits for the first.
     auto& [interface, sky] = Pictures();
-    if (!interface.valid())
-        interface = std::async(std::launch::async, [] {
-            Font::Default(false);
-            Font::Default(true);
-            icons::DrawAll();
-            icons::ScopeEyepiece();
-        });
-    if (!sky.valid()) sky = std::async(std::launch::async, [] { world::Clouds(); });
+    try {
+        if (!interface.valid())
+            interface = std::async(std::launch::async, [] {
+                Font::Default(false);
+                Font::Default(true);
+                icons::DrawAll();
+                icons::ScopeEyepiece();
+            });
+        if (!sky.valid()) sky = std::async(std::launch::async, [] { world::Clouds(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: each is made where it is first asked for, as ever.
+    }
     LevelAssets::MakeMeshesAhead(data);
 }
 

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -748,7 +749,7 @@ void SoundBank::MakeAhead(std::vector<std::string> names) {
         a.coming.emplace(name, p.get_future());
         jobs.emplace_back(std::move(name), std::move(p));
     }
-    a.worker = std::thread([&a, jobs = std::move(jobs)]() mutable {
+    auto work = [&a, jobs = std::move(jobs)]() mutable {
         for (auto& [name, promise] : jobs) {
             if (a.stop) {
                 promise.set_value({});  // not made: Get makes it
@@ -758,7 +759,12 @@ void SoundBank::MakeAhead(std::vector<std::string> names) {
             m.clip = ReadOrMake(name, m.kept);
             promise.set_value(std::move(m));
         }
-    });
+    };
+    try {
+        a.worker = std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        a.coming.clear();  // no thread to be had: Get makes every clip itself
+    }
 }
 
 void SoundBank::StopMakingAhead() {
