@@ -30,7 +30,8 @@ void StartMakingAhead(const std::shared_ptr<const GameData>& data) {
     for (const std::string& name : SoundBank::Names()) clips.push_back(name);
     SoundBank::MakeAhead(std::move(clips));
     // The fonts are made once behind a once-flag, the icons and the clouds each behind a function's
-    // static: whichever thread comes second waits for the first.
+    // static, the surfaces' and the muzzle flashes' pictures behind a lock: whichever thread comes
+    // second waits for the first.
     auto& [interface, sky] = Pictures();
     try {
         if (!interface.valid())
@@ -40,7 +41,16 @@ void StartMakingAhead(const std::shared_ptr<const GameData>& data) {
                 icons::DrawAll();
                 icons::ScopeEyepiece();
             });
-        if (!sky.valid()) sky = std::async(std::launch::async, [] { world::Clouds(); });
+        if (!sky.valid())
+            sky = std::async(std::launch::async, [] {
+                world::Clouds();
+                for (const world::Surface s :
+                     {world::Surface::Plaster, world::Surface::Brick, world::Surface::RoofTiles,
+                      world::Surface::Concrete, world::Surface::Ground, world::Surface::Wood,
+                      world::Surface::Burlap, world::Surface::Metal})
+                    world::SurfaceTexture(s);
+                for (int i = 0; i < world::kMuzzleFlashVariants; ++i) world::MuzzleFlash(i);
+            });
     } catch (const std::system_error&) {
         // No thread to be had: each is made where it is first asked for, as ever.
     }

@@ -1,10 +1,11 @@
 #pragma once
 // What a start makes on worker threads while the window and its context open, so that the first
 // screens find it made: every sound clip, the two interface fonts, the interface's icons, the sky's
-// clouds and the level map's meshes. The workers make plain data only (samples, glyph atlases, pictures,
-// meshes) and touch no scene, no renderer and no store; the main thread takes each thing over where it first
-// asks for it (SoundBank::Get, Font::Default, the icons, world::Clouds, LevelAssets::For), waiting if it is
-// not done yet. What is made is the same as when the main thread makes it.
+// clouds, the surfaces' and the muzzle flashes' pictures, and the level map's meshes. The workers make
+// plain data only (samples, glyph atlases, pictures, meshes) and touch no scene, no renderer and no
+// store; the main thread takes each thing over where it first asks for it (SoundBank::Get,
+// Font::Default, the icons, the pictures, LevelAssets::For), waiting if it is not done yet. What is made
+// is the same as when the main thread makes it.
 #include <memory>
 
 namespace rl {

@@ -1,5 +1,5 @@
 // [content][MadeAhead] What a start makes on worker threads while the window opens (every clip, the
-// fonts, the icons, the clouds, the map's meshes) is exactly what the main thread would have made, and
+// fonts, the icons, the pictures, the map's meshes) is exactly what the main thread would have made, and
 // the data folder keeps the same entries; workers stopped before they are done lose nothing; a cache
 // that cannot be written is warned of once, on the main thread. Each run is a child process of its
 // own, as each start of the game is, so nothing made is shared between them.
@@ -82,6 +82,8 @@ std::vector<std::uint64_t> Fingerprints(const std::shared_ptr<const rl::GameData
     out.push_back(OfSprite(rl::icons::Reload()));
     out.push_back(OfSprite(rl::icons::ScopeEyepiece()));
     out.push_back(HashAll(rl::world::Clouds()->rgba, 0));
+    out.push_back(HashAll(rl::world::SurfaceTexture(rl::world::Surface::Brick)->rgba, 0));
+    out.push_back(HashAll(rl::world::MuzzleFlash(1)->rgba, 0));
     const std::shared_ptr<const rl::LevelAssets> a = rl::LevelAssets::For(data);
     for (const auto* meshes : {&a->terrain.patches, &a->terrain.coarse})
         for (const rl::MeshPtr& m : *meshes) out.push_back(OfMesh(m));
