@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     std::shared_ptr<const rl::GameData> data;
     if (const auto code = PrepareGame(cl, data)) return *code;
     // Sounds, fonts and the map's meshes are made on worker threads while the window opens.
-    rl::StartMakingAhead(data);
+    rl::StartMakingAhead(data, rl::LevelComesFirst(Mission(cl).has_value()));
     const int code = [&] {
         rl::World world;
         if (cl.headless) {

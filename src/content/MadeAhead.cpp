@@ -11,12 +11,14 @@
 #include "content/LevelScene.h"
 #include "content/SoundBank.h"
 #include "content/WorldTextures.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Font.h"
+#include "progress/Keys.h"
 
 namespace rl {
 namespace {
 
-// The pictures' workers: the fonts and the interface's icons; the sky.
+// The pictures' workers: the fonts and the interface's icons; the level's pictures.
 std::array<std::future<void>, 2>& Pictures() {
     static std::array<std::future<void>, 2> f;
     return f;
@@ -24,26 +26,32 @@ std::array<std::future<void>, 2>& Pictures() {
 
 }  // namespace
 
-void StartMakingAhead(const std::shared_ptr<const GameData>& data) {
-    // The clips of the start scene first, then the rest; a new player hears them all in the tutorial.
+bool LevelComesFirst(bool missionShortcut) {
+    // A new player goes from the menu's first frame into the tutorial.
+    return missionShortcut || PreferenceStore::GetInt(Keys::TutorialIndex) >= 0;
+}
+
+void StartMakingAhead(const std::shared_ptr<const GameData>& data, bool levelComesFirst) {
+    // The clips of the start scene and the menu first; a level that comes at once hears the rest.
     std::vector<std::string> clips{"musicLoop", "click", "purchase", "weaponSelect", "achievement", "dialog"};
-    for (const std::string& name : SoundBank::Names()) clips.push_back(name);
+    if (levelComesFirst)
+        for (const std::string& name : SoundBank::Names()) clips.push_back(name);
     SoundBank::MakeAhead(std::move(clips));
     // The fonts are made once behind a once-flag, the icons and the clouds each behind a function's
     // static, the surfaces' and the muzzle flashes' pictures behind a lock: whichever thread comes
     // second waits for the first.
-    auto& [interface, sky] = Pictures();
+    auto& [interface, level] = Pictures();
     try {
         if (!interface.valid())
             interface = std::async(std::launch::async, [] {
                 Font::Default(false);
                 Font::Default(true);
                 icons::DrawAll();
-                icons::ScopeEyepiece();
             });
-        if (!sky.valid())
-            sky = std::async(std::launch::async, [] {
+        if (levelComesFirst && !level.valid())
+            level = std::async(std::launch::async, [] {
                 world::Clouds();
+                icons::ScopeEyepiece();
                 for (const world::Surface s :
                      {world::Surface::Plaster, world::Surface::Brick, world::Surface::RoofTiles,
                       world::Surface::Concrete, world::Surface::Ground, world::Surface::Wood,
@@ -54,7 +62,8 @@ void StartMakingAhead(const std::shared_ptr<const GameData>& data) {
     } catch (const std::system_error&) {
         // No thread to be had: each is made where it is first asked for, as ever.
     }
-    LevelAssets::MakeMeshesAhead(data);
+    // Else the menu makes the level's pieces while the player looks at it (LevelPrep).
+    if (levelComesFirst) LevelAssets::MakeMeshesAhead(data);
 }
 
 void StopMakingAhead() {

@@ -12,8 +12,13 @@ namespace rl {
 
 struct GameData;
 
-// Call once the data is read and the asset cache's folder is set, before the window opens.
-void StartMakingAhead(const std::shared_ptr<const GameData>& data);
+// Whether the start opens a level right after the menu's first frame: a mission asked for on the
+// command line, or a player who has not played the tutorial yet. Once the store is open.
+bool LevelComesFirst(bool missionShortcut);
+// Call once the data is read and the asset cache's folder is set, before the window opens. A start
+// that opens the menu only makes what the start scene and the menu ask for (clips, fonts, icons); one
+// that opens a level at once makes the level's clips, pictures and meshes too.
+void StartMakingAhead(const std::shared_ptr<const GameData>& data, bool levelComesFirst);
 // Waits for the workers to end (what they have not begun is made where it is asked for). Before exit.
 void StopMakingAhead();
 

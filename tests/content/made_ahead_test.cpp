@@ -106,7 +106,7 @@ std::optional<std::vector<std::uint64_t>> RunOn(const fs::path& cache, Start sta
         close(p[0]);
         rl::AssetCache::SetBuildKey("test build");
         rl::AssetCache::SetFolder(cache);
-        if (start != Start::OnTheMainThread) rl::StartMakingAhead(data);
+        if (start != Start::OnTheMainThread) rl::StartMakingAhead(data, true);
         if (start == Start::AheadStoppedAtOnce) rl::StopMakingAhead();
         const std::vector<std::uint64_t> m = Fingerprints(data);
         rl::StopMakingAhead();
