@@ -127,15 +127,15 @@ glm::vec4 GroundColour(const LevelLayout& layout, glm::vec2 world, float height,
 
 void AddSkirts(Mesh& m, int columns, int rows);
 
-// Every second sample of a patch of `columns` x `rows` samples (the last kept), rows in order, with
+// Every `step`th sample of a patch of `columns` x `rows` samples (the last kept), rows in order, with
 // skirts.
-MeshPtr Coarser(const Mesh& fine, int columns, int rows) {
+MeshPtr Coarser(const Mesh& fine, int columns, int rows, int step) {
     auto m = std::make_shared<Mesh>();
     m->name = fine.name;
     std::vector<int> cols, rws;
-    for (int i = 0; i < columns; i += 2) cols.push_back(i);
+    for (int i = 0; i < columns; i += step) cols.push_back(i);
     if (cols.back() != columns - 1) cols.push_back(columns - 1);
-    for (int j = 0; j < rows; j += 2) rws.push_back(j);
+    for (int j = 0; j < rows; j += step) rws.push_back(j);
     if (rws.back() != rows - 1) rws.push_back(rows - 1);
     for (int j : rws)
         for (int i : cols) {
@@ -156,8 +156,10 @@ MeshPtr Coarser(const Mesh& fine, int columns, int rows) {
     return m;
 }
 
-// A curtain hanging 2 m down from a grid patch's edge, facing out: seen where the next patch is drawn
-// coarser and the two edges part.
+// A curtain hanging 2 m down from a grid patch's edge, facing out (deeper than the ground ever parts
+// from a straight run over four samples: half a metre on our map): where a patch meets a finer one,
+// nearer the camera, the two edges part, and the coarser one's curtain fills the gap as the finer side
+// sees it. The finest patches need none.
 void AddSkirts(Mesh& m, int columns, int rows) {
     auto edge = [&](std::vector<std::uint32_t> idx, glm::vec3 out) {
         for (std::size_t e = 0; e + 1 < idx.size(); ++e) {
@@ -166,9 +168,9 @@ void AddSkirts(Mesh& m, int columns, int rows) {
             const auto base = static_cast<std::uint32_t>(m.vertices.size());
             const glm::vec3 na = m.normals[idx[e]], nb = m.normals[idx[e + 1]];
             const glm::vec2 ua = m.uv[idx[e]], ub = m.uv[idx[e + 1]];
-            const glm::vec3 drop(0, 2, 0);
-            for (const auto& [p, nn, c, uv] : {std::tuple{a, na, ca, ua}, std::tuple{a - drop, na, ca, ua},
-                                               std::tuple{b - drop, nb, cb, ub}, std::tuple{b, nb, cb, ub}}) {
+            const glm::vec3 down(0, 2, 0);
+            for (const auto& [p, nn, c, uv] : {std::tuple{a, na, ca, ua}, std::tuple{a - down, na, ca, ua},
+                                               std::tuple{b - down, nb, cb, ub}, std::tuple{b, nb, cb, ub}}) {
                 m.vertices.push_back(p);
                 m.normals.push_back(nn);
                 m.colors.push_back(c);
@@ -438,11 +440,10 @@ TerrainMeshes MakeTerrainMeshes(const LevelLayout& layout) {
                 m.uv[v] = {p.x, p.z};  // metres: the ground's picture tiles at its own scale
                 m.colors[v] = GroundColour(layout, corner + glm::vec2(p.x, p.z), p.y, m.normals[v]);
             }
-            MeshPtr coarse = Coarser(m, columns, rows);
-            AddSkirts(m, columns, rows);
+            out.coarse.push_back(Coarser(m, columns, rows, 2));
+            out.far.push_back(Coarser(m, columns, rows, 4));
             m.RecalculateBounds();
             m.Touch();
-            out.coarse.push_back(coarse);
         }
     return out;
 }

@@ -30,10 +30,11 @@ struct MapPiece {
 
 // The terrain in square patches (see kTerrainPatchCells), each in the terrain's own frame (origin at the
 // map's corner), so that the renderer draws only the patches in view; each patch also in a coarser
-// copy (every second sample, with skirts that hide the seams) for the far distance.
+// copy (every second sample, with skirts that hide the seams) for the distance, and a coarser one still
+// (every fourth) for the far distance.
 inline constexpr int kTerrainPatchCells = 25;
 struct TerrainMeshes {
-    std::vector<MeshPtr> patches, coarse;
+    std::vector<MeshPtr> patches, coarse, far;
 };
 TerrainMeshes MakeTerrainMeshes(const LevelLayout& layout);
 // A ring of mountains round the map, its faces towards the centre.

@@ -123,9 +123,10 @@ MaterialPtr FinishMaterial(Finish f) {
 }
 
 // Small parts (sills, shutters, wheels) are left out beyond this (metres as a 60-degree view sees them).
-constexpr float kSmallPartsDistance = 240;
+constexpr float kSmallPartsDistance = 160;
 constexpr float kTreeDistance = 520;
 constexpr float kCoarseTerrainDistance = 170;
+constexpr float kFarTerrainDistance = 330;
 constexpr float kCoarsePropDistance = 130;
 
 // An object of the map with one renderer per part of `piece` (as children, each in its finish).
@@ -184,6 +185,8 @@ void BuildMap(const GameData& data, const LevelAssets& assets) {
             auto* r = patch->GetComponent<MeshRenderer>();
             r->lodMesh = assets.terrain.coarse[i];
             r->lodDistance = kCoarseTerrainDistance;
+            r->farMesh = assets.terrain.far[i];
+            r->farDistance = kFarTerrainDistance;
         }
         auto* hf = terrain->AddComponent<HeightFieldCollider>();
         hf->samplesX = layout.samples();

@@ -40,9 +40,12 @@ public:
     // Distances are metres from the camera as a 60-degree view sees them: a zoomed view (a narrower
     // field) brings them as far out as it magnifies. The quality level scales them
     // (QualitySettings::detailDistance).
-    // Beyond lodDistance, lodMesh (a lighter copy) is drawn instead, when there is one.
+    // Beyond lodDistance, lodMesh (a lighter copy) is drawn instead, when there is one; beyond
+    // farDistance, farMesh (lighter still), when there is one.
     MeshPtr lodMesh;
     float lodDistance = 0;
+    MeshPtr farMesh;
+    float farDistance = 0;
     // Beyond drawDistance nothing is drawn; 0: no limit.
     float drawDistance = 0;
 

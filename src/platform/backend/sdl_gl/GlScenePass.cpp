@@ -92,9 +92,10 @@ DetailView DetailView::Of(const Camera& cam) {
 
 const Mesh* DetailView::MeshOf(const MeshRenderer& r) const {
     const Mesh* m = r.mesh().get();
-    if (!m || (r.drawDistance <= 0 && !r.lodMesh)) return m;
+    if (!m || (r.drawDistance <= 0 && !r.lodMesh && !r.farMesh)) return m;
     const float d = glm::length(r.bounds().center - camera) * scale;
     if (r.drawDistance > 0 && d > r.drawDistance) return nullptr;
+    if (r.farMesh && d > r.farDistance) return r.farMesh.get();
     if (r.lodMesh && d > r.lodDistance) return r.lodMesh.get();
     return m;
 }
@@ -373,13 +374,27 @@ void ScenePass::Collect(RenderSystem& rs, Camera& cam, const glm::mat4& viewProj
         if (it.count > 0) items_.push_back(it);
         stats.triangles += it.count / 3;
     }
+    // Opaque ones go by material, each material's items together (a software rasterizer spends more
+    // on changing a draw's state than on the draw), the materials in the order of their nearest item
+    // and each material's items near to far, so that the depth test still spares most hidden pixels.
+    groupNearest_.clear();
+    for (const DrawItem& it : items_) {
+        if (it.queue >= kBlendedQueue) continue;
+        auto [at, added] = groupNearest_.try_emplace(it.material, it.distance);
+        if (!added) at->second = std::min(at->second, it.distance);
+    }
+    for (DrawItem& it : items_)
+        if (it.queue < kBlendedQueue) it.groupDistance = groupNearest_[it.material];
     // Opaque first, then blended ones.
     std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
         const bool ab = a.queue >= kBlendedQueue, bb = b.queue >= kBlendedQueue;
         if (ab != bb) return !ab;
         if (a.queue != b.queue) return a.queue < b.queue;
-        // Opaque near to far, so that the depth test spares hidden pixels; blended far to near.
-        return ab ? a.distance > b.distance : a.distance < b.distance;
+        // Blended far to near, each over what lies behind it.
+        if (ab) return a.distance > b.distance;
+        if (a.groupDistance != b.groupDistance) return a.groupDistance < b.groupDistance;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        return a.distance < b.distance;
     });
 }
 
@@ -512,6 +527,8 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
     const glm::mat4 identity(1);
     const Material* lastMaterial = reinterpret_cast<const Material*>(1);
     const MeshProgram* lastProgram = nullptr;
+    GLuint lastPicture = 0;
+    bool lastDoubleSided = false;  // back faces culled, as set above
     for (const DrawItem& it : items_) {
         const bool blended = it.queue >= kBlendedQueue;
         if (blended && !skyDone) {
@@ -520,6 +537,7 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
             skyDone = true;
             lastProgram = nullptr;
             lastMaterial = reinterpret_cast<const Material*>(1);
+            lastDoubleSided = true;  // the sky draws both sides
         }
         const Material* m = it.material;
         const ShaderKind kind = m ? m->shader : ShaderKind::Lit;
@@ -563,12 +581,16 @@ void ScenePass::Draw(RenderSystem& rs, Camera& cam, GLuint target, const glm::iv
                                    : tex                    ? resources.TextureFor(tex)
                                    : it.softDot             ? resources.dot()
                                                             : resources.white();
-            glBindTexture(GL_TEXTURE_2D, picture);
+            if (picture != lastPicture) glBindTexture(GL_TEXTURE_2D, picture);
+            lastPicture = picture;
         }
-        if (it.doubleSided)
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
+        if (it.doubleSided != lastDoubleSided) {
+            if (it.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            lastDoubleSided = it.doubleSided;
+        }
         if (it.mesh) {
             if (it.boneSet >= 0) {
                 const auto& bones = boneSets_[static_cast<std::size_t>(it.boneSet)];

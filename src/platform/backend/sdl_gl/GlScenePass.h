@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,6 +49,8 @@ struct DrawItem {
     int boneSet = -1;      // index into the frame's bone sets
     int queue = 2000;
     float distance = 0;
+    // Opaque ones: the distance of the nearest opaque item of the same material (see Collect).
+    float groupDistance = 0;
     bool doubleSided = false;
     Bounds bounds;  // world: renderers
 };
@@ -130,6 +133,7 @@ private:
     std::vector<std::uint32_t> streamIndices_;
     std::vector<std::vector<glm::mat4>> boneSets_;
     std::vector<DrawItem> items_;
+    std::unordered_map<const Material*, float> groupNearest_;
 };
 
 }  // namespace gl
