@@ -9,6 +9,7 @@
 
 #include "content/GameData.h"
 #include "content/GameScriptCommands.h"
+#include "content/MadeAhead.h"
 #include "content/Scenes.h"
 #include "platform/automation/FrameClock.h"
 #include "platform/automation/InputRecorder.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
 
     std::shared_ptr<const rl::GameData> data;
     if (const auto code = PrepareGame(cl, data)) return *code;
+    // Sounds, fonts and the map's meshes are made on worker threads while the window opens.
+    rl::StartMakingAhead(data, rl::LevelComesFirst(Mission(cl).has_value()));
     const int code = [&] {
         rl::World world;
         if (cl.headless) {
@@ -188,6 +191,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }();
+    rl::StopMakingAhead();
     rl::LocalGameService::CloseInstance();
     rl::PreferenceStore::Close();
     return code;

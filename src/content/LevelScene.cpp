@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <random>
+#include <system_error>
 
 #include "content/BulletTemplate.h"
 #include "content/EnemyTemplates.h"
@@ -365,7 +367,8 @@ namespace {
 
 // The making of the level's assets, a piece per step: the terrain, the backdrop, the buildings, the
 // towers, the props, the trees, each finish's material (its detail picture), the soldiers.
-constexpr int kAssetSteps = 6 + kFinishes + 1;
+constexpr int kMeshSteps = 6;  // the first steps make plain meshes only: a worker thread may make them
+constexpr int kAssetSteps = kMeshSteps + kFinishes + 1;
 
 void MakeAssetPiece(const GameData& data, LevelAssets& a, int step) {
     if (step == 0) {
@@ -380,8 +383,8 @@ void MakeAssetPiece(const GameData& data, LevelAssets& a, int step) {
         for (const auto& p : data.level.props) a.props.push_back(PropPiece(p));
     } else if (step == 5) {
         for (int v = 0; v < kTreeVariants; ++v) a.trees.push_back(TreePiece(v));
-    } else if (step < 6 + kFinishes) {
-        const int f = step - 6;
+    } else if (step < kMeshSteps + kFinishes) {
+        const int f = step - kMeshSteps;
         a.materials[static_cast<std::size_t>(f)] = FinishMaterial(static_cast<Finish>(f));
     } else {
         a.soldiers = SoldierTemplates();
@@ -395,6 +398,9 @@ struct KeptAssets {
     std::weak_ptr<const GameData> makingFor;
     std::shared_ptr<LevelAssets> making;
     int nextStep = 0;
+    // The meshes of `aheadFor`, being made on a worker thread (MakeMeshesAhead).
+    std::weak_ptr<const GameData> aheadFor;
+    std::future<LevelAssets> ahead;
 };
 
 KeptAssets& Kept() {
@@ -411,6 +417,17 @@ bool MakeNextAssetPiece(const std::shared_ptr<const GameData>& data) {
         k.makingFor = data;
         k.nextStep = 0;
     }
+    if (k.nextStep == 0 && k.ahead.valid() && k.aheadFor.lock() == data) {
+        LevelAssets meshes = k.ahead.get();
+        LevelAssets& a = *k.making;
+        a.terrain = std::move(meshes.terrain);
+        a.backdrop = std::move(meshes.backdrop);
+        a.buildings = std::move(meshes.buildings);
+        a.towers = std::move(meshes.towers);
+        a.props = std::move(meshes.props);
+        a.trees = std::move(meshes.trees);
+        k.nextStep = kMeshSteps;
+    }
     MakeAssetPiece(*data, *k.making, k.nextStep++);
     if (k.nextStep < kAssetSteps) return false;
     k.made = std::move(k.making);
@@ -425,6 +442,28 @@ std::shared_ptr<LevelAssets> LevelAssets::Make(const GameData& data) {
     auto a = std::make_shared<LevelAssets>();
     for (int step = 0; step < kAssetSteps; ++step) MakeAssetPiece(data, *a, step);
     return a;
+}
+
+void LevelAssets::MakeMeshesAhead(const std::shared_ptr<const GameData>& data) {
+    KeptAssets& k = Kept();
+    if (!data || k.ahead.valid() || (k.made && k.madeFor.lock() == data) ||
+        (k.making && k.makingFor.lock() == data))
+        return;
+    k.aheadFor = data;
+    try {
+        k.ahead = std::async(std::launch::async, [data] {
+            LevelAssets meshes;
+            for (int step = 0; step < kMeshSteps; ++step) MakeAssetPiece(*data, meshes, step);
+            return meshes;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the meshes are made on the main thread as ever.
+    }
+}
+
+void LevelAssets::WaitForMeshesAhead() {
+    KeptAssets& k = Kept();
+    if (k.ahead.valid()) k.ahead.wait();
 }
 
 std::shared_ptr<const LevelAssets> LevelAssets::For(const std::shared_ptr<const GameData>& data) {

@@ -30,6 +30,10 @@ struct LevelAssets {
     // The assets of this data, made on the first call and kept for later ones (the level is opened
     // many times in a run; so are the data's levels in tests).
     static std::shared_ptr<const LevelAssets> For(const std::shared_ptr<const GameData>& data);
+    // Starts making the map's meshes of this data on a worker thread (plain meshes, nothing else); the
+    // making of the assets takes them over, waiting for them if they are not done.
+    static void MakeMeshesAhead(const std::shared_ptr<const GameData>& data);
+    static void WaitForMeshesAhead();
 };
 
 // Makes what the level's first opening would otherwise make in its first two frames, a piece a frame

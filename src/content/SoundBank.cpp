@@ -1,13 +1,17 @@
 #include "content/SoundBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <numbers>
 #include <optional>
 #include <span>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/device/AssetCache.h"
@@ -689,27 +693,99 @@ SoundClipPtr ReadKept(std::string_view name) {
     return SoundClip::Create(std::string(name), channels, frequency, std::move(samples));
 }
 
-void Keep(const SoundClip& clip) {
-    if (!AssetCache::folder()) return;
+bool Keep(const SoundClip& clip) {
+    if (!AssetCache::folder()) return true;
     CacheWriter w;
     w.Put(static_cast<std::int32_t>(clip.channels));
     w.Put(static_cast<std::int32_t>(clip.frequency));
     w.PutArray(std::span<const float>(clip.samples));
-    AssetCache::Write("clip-" + clip.name, kKeptAs, w.bytes());
+    return AssetCache::Write("clip-" + clip.name, kKeptAs, w.bytes(), AssetCache::Warn::No);
+}
+
+// The clip as Get makes it: read back from the cache, else made now and kept there. `kept` tells
+// whether a made clip was kept (a worker leaves the warning to the main thread).
+SoundClipPtr ReadOrMake(std::string_view name, bool& kept) {
+    kept = true;
+    if (!Makers().contains(name)) return nullptr;
+    if (SoundClipPtr clip = ReadKept(name)) return clip;
+    SoundClipPtr clip = SoundBank::Make(name);
+    if (clip) kept = Keep(*clip);
+    return clip;
+}
+
+// The clips being made on the worker thread, each promised to Get.
+struct Made {
+    SoundClipPtr clip;
+    bool kept = true;
+};
+struct Ahead {
+    std::map<std::string, std::future<Made>, std::less<>> coming;
+    std::atomic<bool> stop{false};
+    std::thread worker;
+
+    ~Ahead() { Join(); }
+    void Join() {
+        stop = true;
+        if (worker.joinable()) worker.join();
+    }
+};
+
+Ahead& Worker() {
+    static Ahead a;
+    return a;
 }
 
 }  // namespace
+
+void SoundBank::MakeAhead(std::vector<std::string> names) {
+    Makers();  // made before the worker reads it, and so kept until after the worker has ended
+    Ahead& a = Worker();
+    if (a.worker.joinable()) return;
+    a.stop = false;
+    std::vector<std::pair<std::string, std::promise<Made>>> jobs;
+    for (std::string& name : names) {
+        if (!Makers().contains(name) || a.coming.contains(name)) continue;
+        std::promise<Made> p;
+        a.coming.emplace(name, p.get_future());
+        jobs.emplace_back(std::move(name), std::move(p));
+    }
+    auto work = [&a, jobs = std::move(jobs)]() mutable {
+        for (auto& [name, promise] : jobs) {
+            if (a.stop) {
+                promise.set_value({});  // not made: Get makes it
+                continue;
+            }
+            Made m;
+            m.clip = ReadOrMake(name, m.kept);
+            promise.set_value(std::move(m));
+        }
+    };
+    try {
+        a.worker = std::thread(std::move(work));
+    } catch (const std::system_error&) {
+        a.coming.clear();  // no thread to be had: Get makes every clip itself
+    }
+}
+
+void SoundBank::StopMakingAhead() {
+    Worker().Join();
+}
 
 SoundClipPtr SoundBank::Get(std::string_view name) {
     static std::map<std::string, SoundClipPtr, std::less<>> made;
     auto it = made.find(name);
     if (it != made.end()) return it->second;
-    if (SoundClipPtr kept = Makers().contains(name) ? ReadKept(name) : nullptr) {
-        made.emplace(std::string(name), kept);
-        return kept;
+    SoundClipPtr clip;
+    bool kept = true;
+    Ahead& ahead = Worker();
+    if (auto c = ahead.coming.find(name); c != ahead.coming.end()) {
+        Made m = c->second.get();
+        ahead.coming.erase(c);
+        clip = std::move(m.clip);
+        kept = m.kept;
     }
-    SoundClipPtr clip = Make(name);
-    if (clip) Keep(*clip);
+    if (!clip) clip = ReadOrMake(name, kept);
+    if (!kept) AssetCache::WarnNotWritten();
     if (!clip) {
         Log::Warning("SoundBank: no clip named \"{}\"", name);
         return nullptr;

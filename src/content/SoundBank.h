@@ -26,6 +26,14 @@ public:
     // Makes a new copy of the clip, not kept (measurements); nullptr for an unknown name.
     static SoundClipPtr Make(std::string_view name);
     static const std::vector<std::string>& Names();
+
+    // Starts making the named clips on a worker thread, in this order, as Get would (read from the
+    // asset cache, else made and kept there): plain samples that Get takes over, waiting for one still
+    // being made. Once the worker is started, only Get, StopMakingAhead and the worker touch the cache's
+    // clip entries. A second call while one is running does nothing.
+    static void MakeAhead(std::vector<std::string> names);
+    // Ends the worker (the clips it has not begun are made by Get as before) and waits for it.
+    static void StopMakingAhead();
 };
 
 }  // namespace rl

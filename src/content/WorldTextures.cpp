@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -232,6 +233,8 @@ float TileMetres(Surface s) {
 
 TexturePtr SurfaceTexture(Surface s) {
     static std::array<TexturePtr, 8> made;
+    static std::mutex making;  // a start draws them ahead on a worker thread (MadeAhead)
+    const std::lock_guard lock(making);
     TexturePtr& t = made[static_cast<std::size_t>(s)];
     if (t) return t;
     switch (s) {
@@ -277,6 +280,8 @@ TexturePtr Clouds() {
 
 TexturePtr MuzzleFlash(int variant) {
     static std::array<TexturePtr, kMuzzleFlashVariants> made;
+    static std::mutex making;  // as SurfaceTexture's
+    const std::lock_guard lock(making);
     variant = std::clamp(variant, 0, kMuzzleFlashVariants - 1);
     TexturePtr& t = made[static_cast<std::size_t>(variant)];
     if (!t) t = MakeFlash(variant);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -19,7 +20,7 @@ constexpr std::uint32_t kLongestKey = 4096;
 
 std::optional<std::filesystem::path> g_folder;
 std::string g_buildKey;
-bool g_warned = false;
+std::atomic<bool> g_warned{false};  // a worker may write too
 
 // A 64-bit checksum of the payload, eight bytes at a time: catches a damaged or cut file.
 std::uint64_t Checksum(std::span<const std::uint8_t> bytes) {
@@ -124,7 +125,13 @@ std::optional<std::vector<std::uint8_t>> AssetCache::Read(std::string_view name,
     return all;
 }
 
-bool AssetCache::Write(std::string_view name, std::string_view key, std::span<const std::uint8_t> bytes) {
+void AssetCache::WarnNotWritten() {
+    if (!g_folder || g_warned.exchange(true)) return;
+    Log::Warning("cannot keep what was made in {}", g_folder->string());
+}
+
+bool AssetCache::Write(std::string_view name, std::string_view key, std::span<const std::uint8_t> bytes,
+                       Warn warn) {
     const std::optional<std::filesystem::path> file = FileOf(name);
     if (!file) return false;
     std::error_code ec;
@@ -161,8 +168,7 @@ bool AssetCache::Write(std::string_view name, std::string_view key, std::span<co
     }
     if (!ok) {
         std::filesystem::remove(temporary, ec);
-        if (!g_warned) Log::Warning("cannot keep what was made in {}", g_folder->string());
-        g_warned = true;
+        if (warn == Warn::Yes) WarnNotWritten();
     }
     return ok;
 }

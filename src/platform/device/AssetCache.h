@@ -10,7 +10,9 @@
 // asset and writes the entry anew. Files are written whole to a temporary name and then renamed into place,
 // so a crash leaves the old entry or none, never half of one.
 //
-// Without a folder (tests, benchmarks) nothing is read or written. Main thread only.
+// Without a folder (tests, benchmarks) nothing is read or written. The folder and the build key are set
+// on the main thread before any worker starts; Read and Write (without its warning) may then run on a
+// worker thread too, each entry written by one thread only.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -36,8 +38,13 @@ public:
     // made under another key or is damaged. `name` is a file name of letters, digits, '-' and '_'
     // (anything else becomes '_').
     static std::optional<std::vector<std::uint8_t>> Read(std::string_view name, std::string_view key);
-    // Stores `bytes` as `name` under `key`; false (and nothing kept) when it cannot be written.
-    static bool Write(std::string_view name, std::string_view key, std::span<const std::uint8_t> bytes);
+    // Stores `bytes` as `name` under `key`; false (and nothing kept) when it cannot be written, with a
+    // warning the first time (Warn::No leaves it to the caller: a worker thread, see WarnNotWritten).
+    enum class Warn { Yes, No };
+    static bool Write(std::string_view name, std::string_view key, std::span<const std::uint8_t> bytes,
+                      Warn warn = Warn::Yes);
+    // The warning of a write that failed, once per folder. Main thread only.
+    static void WarnNotWritten();
 
     // The file an entry lives in (for tests); none without a folder.
     static std::optional<std::filesystem::path> FileOf(std::string_view name);
