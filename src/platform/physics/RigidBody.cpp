@@ -23,8 +23,16 @@ glm::vec3 RigidBody::velocity() const {
     return glm::vec3(0);
 }
 
+void RigidBody::Pushed() {
+    if (state_->pushed) return;
+    state_->pushed = true;
+    PhysicsImpl::Of(*this).Pushed(*this);
+}
+
 void RigidBody::SetVelocity(const glm::vec3& v) {
-    if (detail::Finite(v)) state_->setVelocity = v;
+    if (!detail::Finite(v)) return;
+    state_->setVelocity = v;
+    Pushed();
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
@@ -34,7 +42,9 @@ glm::vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
-    if (detail::Finite(w)) state_->setAngularVelocity = w;
+    if (!detail::Finite(w)) return;
+    state_->setAngularVelocity = w;
+    Pushed();
 }
 
 glm::vec3 RigidBody::worldCenterOfMass() const {
@@ -45,6 +55,7 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     const Status s = state_->status;
     if ((s != Status::Live && s != Status::Pending) || !detail::Finite(force)) return;
     (mode == ForceMode::Impulse ? state_->impulse : state_->force) += force;
+    Pushed();
 }
 
 void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
@@ -59,6 +70,7 @@ void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
         state_->force += force;
         state_->torque += turn;
     }
+    Pushed();
 }
 
 void RigidBody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,

@@ -201,6 +201,32 @@ TEST(PhysicsBodies, ForcesActForOneStepImpulsesAtOnce) {
     EXPECT_NEAR(body->angularVelocity().x, 0, 1e-5f);
 }
 
+TEST(PhysicsBodies, WhatWasAskedOfABodyThatLeavesBeforeTheStepIsDropped) {
+    rl::World w;
+    auto* o = Place(w, "box", {0, 0, 0});
+    rl::RigidBody* body = AddBody(o, 1, false, false);
+    AddBox(o, {1, 1, 1});
+    auto* gone = Place(w, "gone", {5, 0, 0});
+    rl::RigidBody* goneBody = AddBody(gone, 1, false, false);
+    AddBox(gone, {1, 1, 1});
+    Steps(w, 2);
+    body->AddForce({0, 0, 100}, rl::ForceMode::Impulse);
+    body->SetEnabled(false);
+    goneBody->SetVelocity({1, 0, 0});
+    w.Destroy(gone);
+    w.SetTimeScale(0);
+    Steps(w, 1);  // gone before a step could take its velocity
+    w.SetTimeScale(1);
+    Steps(w, 1);
+    body->SetEnabled(true);
+    Steps(w, 2);
+    EXPECT_EQ(body->velocity(), glm::vec3(0)) << "the impulse went with the disabled body";
+    EXPECT_EQ(o->transform().position(), glm::vec3(0));
+    body->AddForce({0, 0, 100}, rl::ForceMode::Impulse);
+    Steps(w, 1);
+    EXPECT_NEAR(body->velocity().z, 100, 1e-3f) << "and a new one acts again";
+}
+
 TEST(PhysicsBodies, ExplosionForceFollowsTheOneDefinition) {
     struct Case {
         const char* name;
