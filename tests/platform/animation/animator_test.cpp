@@ -295,6 +295,21 @@ TEST(AnimClip, EachStateDrivesItsOwnObjectsWhateverTheStateBefore) {
         EXPECT_EQ(a->transform().localPosition(), glm::vec3(0, k.a, -k.a));
         EXPECT_EQ(b->transform().localPosition(), glm::vec3(0, k.b, -k.b));
     }
+    // Held at its end, the pose is put back on a bone that other code moved, deep in the hierarchy too.
+    world.Step(kDt * 70);
+    b->transform().SetLocalPosition({0, 1, 1});
+    world.Step(kDt);
+    EXPECT_EQ(b->transform().localPosition(), glm::vec3(0, 9, -9));
+    rl::SceneObject* deep = world.CreateObject("D", b);
+    auto d = std::make_shared<rl::AnimatorController>();
+    d->AddState("Hold", clip({{"Soldier/B/D", 2}}));
+    auto* top = world.CreateObject("Top");
+    root->transform().SetParent(&top->transform(), false);
+    top->AddComponent<rl::Animator>()->controller = d;
+    world.Step(kDt * 70);
+    deep->transform().SetLocalPosition({0, 0, 0});
+    world.Step(kDt);
+    EXPECT_EQ(deep->transform().localPosition(), glm::vec3(0, 2, -2));
     // An object that comes later is found by the clip that names it.
     rl::SceneObject* late = world.CreateObject("C", root);
     animator->SetTrigger("AB");
