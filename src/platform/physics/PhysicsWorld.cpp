@@ -269,6 +269,11 @@ void PhysicsImpl::BodyEnabled(RigidBody& b) {
     st.status = Status::Pending;
     pendingBodies_.push_back(&b);
     pendingWork_ = true;
+    // What was asked of it while it was off.
+    if (!st.pushed && (st.setVelocity || st.setAngularVelocity)) {
+        st.pushed = true;
+        pushed_.push_back(&b);
+    }
 }
 
 void PhysicsImpl::BodyDisabled(RigidBody& b) {

@@ -24,7 +24,8 @@ glm::vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::Pushed() {
-    if (state_->pushed) return;
+    // A body that is off is listed when it is enabled (it may be destroyed before that).
+    if (state_->pushed || (state_->status != Status::Live && state_->status != Status::Pending)) return;
     state_->pushed = true;
     PhysicsImpl::Of(*this).Pushed(*this);
 }

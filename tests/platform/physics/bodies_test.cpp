@@ -225,6 +225,27 @@ TEST(PhysicsBodies, WhatWasAskedOfABodyThatLeavesBeforeTheStepIsDropped) {
     body->AddForce({0, 0, 100}, rl::ForceMode::Impulse);
     Steps(w, 1);
     EXPECT_NEAR(body->velocity().z, 100, 1e-3f) << "and a new one acts again";
+
+    // Given a velocity while its object is inactive: it moves so once active, or goes without a trace.
+    for (bool destroy : {true, false}) {
+        auto* off = Place(w, destroy ? "destroyed" : "off", {0, 10, 0});
+        off->SetActive(false);
+        rl::RigidBody* offBody = AddBody(off, 1, false, false);
+        AddBox(off, {1, 1, 1});
+        offBody->SetVelocity({0, 0, 3});
+        if (destroy) {
+            w.Destroy(off);
+            w.SetTimeScale(0);
+            Steps(w, 1);
+            w.SetTimeScale(1);
+            Steps(w, 1);
+            continue;
+        }
+        Steps(w, 2);
+        off->SetActive(true);
+        Steps(w, 1);
+        EXPECT_NEAR(offBody->velocity().z, 3, 1e-4f);
+    }
 }
 
 TEST(PhysicsBodies, ExplosionForceFollowsTheOneDefinition) {
