@@ -9,7 +9,19 @@ namespace rl {
 
 namespace {
 constexpr float kRychlost = 160;  // m/s
+
+// The player that the last tracer found: an enemy's fire makes several tracers a second, and a search of
+// the whole level for each would be the dearest part of its life. Taken again once that player is gone,
+// inactive, no longer tagged so, or of another world.
+SceneObject* Hrac(const World& world) {
+    static Ref<SceneObject> posledni;
+    SceneObject* o = posledni.Get();
+    if (o && &o->world() == &world && o->activeInHierarchy() && o->CompareTag("Player")) return o;
+    o = world.FindWithTag("Player");
+    posledni = o;
+    return o;
 }
+}  // namespace
 
 void TrailStrelby::OnCreate() {
     go = &gameObject();
@@ -17,8 +29,8 @@ void TrailStrelby::OnCreate() {
 }
 
 void TrailStrelby::OnStart() {
-    const glm::vec3 hrac =
-        FindWithTag("Player") ? FindWithTag("Player")->transform().position() : glm::vec3(0);
+    const SceneObject* player = Hrac(gameObject().world());
+    const glm::vec3 hrac = player ? player->transform().position() : glm::vec3(0);
     const float a = Random::Range(-0.1f, 0.1f);
     const float b = Random::Range(-0.1f, 0.1f);
     kamLetiTrail = hrac + glm::vec3(a, b, -0.1f);

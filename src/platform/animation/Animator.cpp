@@ -230,8 +230,41 @@ void FindPaths(const Transform& at, const std::vector<WantedPath>& wanted,
 
 }  // namespace
 
+bool Animator::BindSamePaths(const AnimationClip& clip) {
+    // Another clip of the same objects, first named in the same order (the states of one character
+    // mostly are): the objects found for the last clip serve, and only the bindings are matched again.
+    if (boundPaths_.empty() || boundObjects_.size() != boundPaths_.size()) return false;
+    std::vector<int> targets;
+    targets.reserve(clip.bindings.size());
+    std::size_t named = 0;  // paths met so far, in the order of first mention
+    for (const AnimationBinding& b : clip.bindings) {
+        int at = -1;
+        if (!targets.empty() && boundPaths_[static_cast<std::size_t>(targets.back())] == b.path) {
+            at = targets.back();
+        } else {
+            for (std::size_t i = 0; i < named; ++i)
+                if (boundPaths_[i] == b.path) {
+                    at = static_cast<int>(i);
+                    break;
+                }
+            if (at < 0) {
+                if (named == boundPaths_.size() || boundPaths_[named] != b.path) return false;
+                at = static_cast<int>(named++);
+            }
+        }
+        targets.push_back(at);
+    }
+    if (named != boundPaths_.size()) return false;
+    bindingTarget_ = std::move(targets);
+    boundClip_ = &clip;
+    boundLength_ = clip.Length();
+    posesValid_ = false;
+    return true;
+}
+
 void Animator::Bind(const AnimationClip& clip) {
     if (boundClip_ == &clip && bindingTarget_.size() == clip.bindings.size()) return;
+    if (BindSamePaths(clip)) return;
     Rebind();
     boundClip_ = &clip;
     boundLength_ = clip.Length();

@@ -104,6 +104,7 @@ private:
     bool TakeTriggerTransition();
     bool TakeExitTransition();
     void Bind(const AnimationClip& clip);
+    bool BindSamePaths(const AnimationClip& clip);
     float LengthOf(const AnimationClip& clip) const;
     void WritePose();
     void Evaluate(const AnimationClip& clip, float t);

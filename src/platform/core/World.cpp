@@ -92,7 +92,10 @@ void World::OnComponentAttached(SceneObject& o, Component& c) {
     }
     if (o.activeInHierarchy()) {
         c.created_ = true;
+        ++creating_;
         c.OnCreate();
+        --creating_;
+        ++structureVersion_;  // it may have given its object a tag
         if (!c.destroyed_ && c.enabled_ && o.activeInHierarchy() && !c.live_) GoLive(c);
     }
 }
@@ -104,6 +107,7 @@ void World::FinishCreation(std::size_t) {
     std::vector<Ref<Component>> refs;
     for (Component* c : fresh)
         if (c) refs.emplace_back(c);
+    ++creating_;
     for (auto& r : refs) {
         Component* c = r.Get();
         if (c && !c->created_ && !c->destroyed_ && c->object_->activeInHierarchy()) {
@@ -111,6 +115,8 @@ void World::FinishCreation(std::size_t) {
             c->OnCreate();
         }
     }
+    --creating_;
+    ++structureVersion_;  // OnCreate may have given objects their tags
     for (auto& r : refs) {
         Component* c = r.Get();
         if (c && c->created_ && !c->destroyed_ && !c->live_ && c->enabled_ && c->object_->activeInHierarchy())
@@ -157,7 +163,10 @@ void World::ActivationChanged(SceneObject& o) {
             const bool active = s->activeInHierarchy();
             if (active && !c->created_) {
                 c->created_ = true;
+                ++creating_;
                 c->OnCreate();
+                --creating_;
+                ++structureVersion_;
             }
             if (c->live_ && !(active && c->enabled_)) {
                 GoDead(*c);
@@ -327,11 +336,18 @@ void World::VisitHierarchy(bool includeInactive, const std::function<bool(SceneO
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
+    auto hit = std::find_if(tagHits_.begin(), tagHits_.end(), [&](const TagHit& h) { return h.tag == tag; });
+    if (hit != tagHits_.end() && hit->version == structureVersion_ && creating_ == 0)
+        if (SceneObject* o = hit->object.Get(); o && o->tag == tag) return o;
     SceneObject* found = nullptr;
     VisitHierarchy(false, [&](SceneObject& o) {
         if (o.tag == tag) found = &o;
         return found == nullptr;
     });
+    if (!found || creating_ > 0) return found;
+    if (hit == tagHits_.end()) hit = tagHits_.insert(tagHits_.end(), TagHit{std::string(tag), {}, 0});
+    hit->object = found;
+    hit->version = structureVersion_;
     return found;
 }
 

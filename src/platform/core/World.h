@@ -95,7 +95,9 @@ public:
     void Destroy(SceneObject* object, float delaySeconds = 0);
     void Destroy(Component* component, float delaySeconds = 0);
 
-    // Lookups among active objects, in hierarchy order.
+    // Lookups among active objects, in hierarchy order. FindWithTag remembers what it found while no
+    // object comes, goes or changes its activation (see structureVersion); a tag is meant to be given
+    // when the object is made (a tag given later to another object counts once objects next come or go).
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
     // By name, or by a '/'-separated path from a root ("Canvas/MainPanel").
@@ -254,6 +256,13 @@ private:
     std::uint64_t nextCreationIndex_ = 0;
     World* previous_ = nullptr;
     std::vector<Component*> pendingCreation_;
+    int creating_ = 0;  // inside OnCreate calls: tags may still be given, nothing is remembered
+    struct TagHit {
+        std::string tag;
+        Ref<SceneObject> object;
+        std::uint64_t version = 0;
+    };
+    mutable std::vector<TagHit> tagHits_;
 };
 
 // ---- free functions for game code (the current World)

@@ -2,7 +2,7 @@
 // Joints hold the RigidBody on their own object to `connectedBody` (ragdoll bones: the joint sits on the
 // child bone and connects to its parent). The pose of the two bodies when the joint first holds is its
 // rest pose. The anchor, axes and limits are read when the joint is enabled; breakForce and breakTorque
-// at every physics step.
+// written at any time count from the next physics step.
 //
 // A joint breaks when the force it needs exceeds breakForce (newtons) or the torque exceeds breakTorque
 // (newton-metres); a limit of 0 breaks it at the next step. A broken joint holds no more, for good, and
@@ -31,8 +31,8 @@ public:
     Ref<RigidBody> connectedBody;
     glm::vec3 anchor{0};      // pivot in this object's local space, metres (scaled by the object's scale)
     glm::vec3 axis{1, 0, 0};  // local space: the hinge axis, or the twist axis of a character joint
-    float breakForce = Physics::kInfinity;
-    float breakTorque = Physics::kInfinity;
+    StepSetting<float> breakForce = Physics::kInfinity;
+    StepSetting<float> breakTorque = Physics::kInfinity;
     bool enableCollision = false;  // the two bodies collide with each other while the joint holds
 
     bool broken() const;

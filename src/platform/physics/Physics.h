@@ -27,6 +27,31 @@ struct RaycastHit {
     Transform* transform = nullptr;  // the body's transform if there is a body, else the collider's
 };
 
+namespace detail {
+// Raised by every write of a StepSetting (in any world): a step looks at the settings of its bodies and
+// joints only after one.
+inline std::uint64_t g_stepSettingWrites = 0;
+}  // namespace detail
+
+// A setting of a body or joint that the physics step takes up (mass, isKinematic, breakForce...): read and
+// written like the plain value.
+template <class T>
+class StepSetting {
+public:
+    StepSetting(T value = T{}) : value_(value) {}  // NOLINT: implicit on purpose, like the value
+    StepSetting(const StepSetting&) = default;
+    StepSetting& operator=(const StepSetting& o) { return *this = o.value_; }
+    StepSetting& operator=(T value) {
+        value_ = value;
+        ++detail::g_stepSettingWrites;
+        return *this;
+    }
+    operator T() const { return value_; }  // NOLINT
+
+private:
+    T value_;
+};
+
 // How a force or an explosion acts on a rigid body.
 enum class ForceMode {
     Force,    // newtons, applied over the next physics step (0.02 s)

@@ -111,6 +111,7 @@ struct BodyState {
     // Gathered until the next step, world space.
     glm::vec3 force{0}, torque{0}, impulse{0}, angularImpulse{0};
     std::optional<glm::vec3> setVelocity, setAngularVelocity;
+    bool pushed = false;  // listed among the bodies with something asked of them
     bool wasActive = false;
 };
 
@@ -172,6 +173,7 @@ public:
 
     glm::vec3 BodyCentreOfMass(const RigidBody& b);
     // Told of every body this layer wakes (Resting() looks at these).
+    void Pushed(RigidBody& b) { pushed_.push_back(&b); }
     void Woken(RigidBody& b) {
         if (!awakeUnknown_) mayBeAwake_.push_back(&b);
     }
@@ -220,6 +222,9 @@ private:
     void MakeBody(RigidBody& b);
     void RebuildBody(RigidBody& b);
     void ApplyBodySettings(RigidBody& b, bool force);
+    void Push(RigidBody& b);  // hands what was asked of it to Bullet
+    const std::vector<RigidBody*>& DynamicBodies();
+    const std::vector<Joint*>& SolvedJoints();
     void AddBodyToWorld(RigidBody& b);
     void Track(Tracked t, int& index);
     void Untrack(int& index);
@@ -242,7 +247,7 @@ private:
     btTransform BodyPose(const RigidBody& b) const;
 
     // Joints.
-    void UpdateJoints();
+    void UpdateJoints(bool settingsWritten);
     bool MakeConstraint(Joint& j);
     void DropConstraint(Joint& j);
     void Break(Joint& j);
@@ -268,7 +273,14 @@ private:
     std::vector<RigidBody*> pendingBodies_;
     std::vector<RigidBody*> dirtyBodies_;  // bodies whose colliders changed while making what is pending
     std::vector<RigidBody*> bodies_;       // live, in order of making
-    std::vector<Joint*> joints_;           // enabled, in order of enabling
+    std::vector<RigidBody*> pushed_;       // live bodies with forces or velocities for the next step
+    std::vector<RigidBody*> dynamic_;      // the dynamic ones of bodies_, in its order (while dynamicKnown_)
+    bool dynamicKnown_ = false;
+    std::uint64_t settingsSeen_ = ~0ull;  // detail::g_stepSettingWrites when settings were last looked at
+    bool jointsSettled_ = false;          // every joint of joints_ holds, is broken or is unusable
+    std::vector<Joint*> solved_;          // the joints of joints_ in the Bullet world, in its order
+    bool solvedKnown_ = false;
+    std::vector<Joint*> joints_;  // enabled, in order of enabling
     std::vector<Tracked> tracked_;
     // Bodies that may be awake while none is dynamic (woken here since the last look at every body, which
     // the next step takes while awakeUnknown_).

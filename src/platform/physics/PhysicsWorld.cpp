@@ -269,6 +269,11 @@ void PhysicsImpl::BodyEnabled(RigidBody& b) {
     st.status = Status::Pending;
     pendingBodies_.push_back(&b);
     pendingWork_ = true;
+    // What was asked of it while it was off.
+    if (!st.pushed && (st.setVelocity || st.setAngularVelocity)) {
+        st.pushed = true;
+        pushed_.push_back(&b);
+    }
 }
 
 void PhysicsImpl::BodyDisabled(RigidBody& b) {
@@ -287,6 +292,8 @@ void PhysicsImpl::BodyDisabled(RigidBody& b) {
         Erase(bodies_, &b);
         Erase(dirtyBodies_, &b);
         Erase(mayBeAwake_, &b);
+        dynamicKnown_ = false;
+        jointsSettled_ = false;
         st.body.reset();
         st.compound.reset();
         // Its colliders find their place again (static, or an ancestor's body) at the next step or query.
@@ -304,6 +311,8 @@ void PhysicsImpl::BodyDisabled(RigidBody& b) {
     st.force = st.torque = st.impulse = st.angularImpulse = glm::vec3(0);
     st.setVelocity.reset();
     st.setAngularVelocity.reset();
+    if (st.pushed) Erase(pushed_, &b);
+    st.pushed = false;
     st.status = Status::Off;
 }
 
@@ -333,6 +342,7 @@ void PhysicsImpl::MakeBody(RigidBody& b) {
     st.wasActive = false;
     if (!st.kinematic) ++dynamicCount_;
     bodies_.push_back(&b);
+    dynamicKnown_ = false;
     Track({&b.transform(), b.transform().changeStamp(), nullptr, &b}, st.tracked);
     dirtyBodies_.push_back(&b);
     // Colliders below that now belong to this body leave their old place.
@@ -458,6 +468,7 @@ void PhysicsImpl::ApplyBodySettings(RigidBody& b, bool force) {
     }
     if (switched) {
         dynamicCount_ += kinematic ? -1 : 1;
+        dynamicKnown_ = false;
         // Starts from where its transform is now.
         const btTransform pose = BodyPose(b);
         body.setWorldTransform(pose);
@@ -659,9 +670,8 @@ void PhysicsImpl::WriteBack() {
         RigidBody* body;
     };
     std::vector<Item> items;
-    for (RigidBody* b : bodies_) {
+    for (RigidBody* b : DynamicBodies()) {
         BodyState& st = *b->state_;
-        if (st.kinematic) continue;
         const bool active = st.body->isActive();
         const bool write = active || st.wasActive;
         st.wasActive = active;
@@ -690,6 +700,7 @@ void PhysicsImpl::JointEnabled(Joint& j) {
     if (st.status != Status::Off) return;
     st.status = Status::Pending;
     joints_.push_back(&j);
+    jointsSettled_ = false;
 }
 
 void PhysicsImpl::JointDisabled(Joint& j) {
@@ -698,23 +709,58 @@ void PhysicsImpl::JointDisabled(Joint& j) {
     j.state_->status = Status::Off;
 }
 
-void PhysicsImpl::UpdateJoints() {
+namespace {
+// What the solver reports this step (CheckBreaks reads it for the joints it solves).
+void ClearFeedback(JointState& st) {
+    if (!st.inWorld || !st.feedback) return;
+    st.feedback->m_appliedForceBodyA.setZero();
+    st.feedback->m_appliedTorqueBodyA.setZero();
+    st.feedback->m_appliedForceBodyB.setZero();
+    st.feedback->m_appliedTorqueBodyB.setZero();
+}
+}  // namespace
+
+void PhysicsImpl::UpdateJoints(bool settingsWritten) {
+    if (jointsSettled_ && !settingsWritten) {
+        // Nothing is waiting for its bodies and no limit was written: only the solved joints' reports.
+        for (Joint* j : SolvedJoints()) ClearFeedback(*j->state_);
+        return;
+    }
+    bool settled = true;
     for (Joint* j : joints_) {
         JointState& st = *j->state_;
         if (st.broken || st.status == Status::Bad) continue;
-        if (!st.constraint && !MakeConstraint(*j)) continue;
+        if (!st.constraint && !MakeConstraint(*j)) {
+            settled = settled && st.status == Status::Bad;
+            continue;
+        }
         if (!(j->breakForce > 0) || !(j->breakTorque > 0)) {
             Break(*j);
             continue;
         }
-        // What the solver reports this step (CheckBreaks reads it for the joints it solves).
-        if (st.inWorld && st.feedback) {
-            st.feedback->m_appliedForceBodyA.setZero();
-            st.feedback->m_appliedTorqueBodyA.setZero();
-            st.feedback->m_appliedForceBodyB.setZero();
-            st.feedback->m_appliedTorqueBodyB.setZero();
-        }
+        ClearFeedback(st);
     }
+    jointsSettled_ = settled;
+}
+
+const std::vector<Joint*>& PhysicsImpl::SolvedJoints() {
+    if (!solvedKnown_) {
+        solved_.clear();
+        for (Joint* j : joints_)
+            if (j->state_->inWorld) solved_.push_back(j);
+        solvedKnown_ = true;
+    }
+    return solved_;
+}
+
+const std::vector<RigidBody*>& PhysicsImpl::DynamicBodies() {
+    if (!dynamicKnown_) {
+        dynamic_.clear();
+        for (RigidBody* b : bodies_)
+            if (!b->state_->kinematic) dynamic_.push_back(b);
+        dynamicKnown_ = true;
+    }
+    return dynamic_;
 }
 
 bool PhysicsImpl::MakeConstraint(Joint& j) {
@@ -795,7 +841,10 @@ bool PhysicsImpl::MakeConstraint(Joint& j) {
 void PhysicsImpl::DropConstraint(Joint& j) {
     JointState& st = *j.state_;
     if (!st.constraint) return;
-    if (st.inWorld) dynamics->removeConstraint(st.constraint.get());
+    if (st.inWorld) {
+        dynamics->removeConstraint(st.constraint.get());
+        solvedKnown_ = false;
+    }
     st.inWorld = false;
     Erase(st.bodyA->state_->joints, &j);
     Erase(st.bodyB->state_->joints, &j);
@@ -836,6 +885,7 @@ void PhysicsImpl::UpdateJointEnabled(Joint& j) {
         dynamics->addConstraint(st.constraint.get(), !j.enableCollision);
     else if (!active && st.inWorld)
         dynamics->removeConstraint(st.constraint.get());
+    if (active != st.inWorld) solvedKnown_ = false;
     st.inWorld = active;
 }
 
@@ -861,7 +911,7 @@ bool PhysicsImpl::Resting() {
 }
 
 void PhysicsImpl::CheckBreaks() {
-    for (Joint* j : joints_) {
+    for (Joint* j : SolvedJoints()) {
         JointState& st = *j->state_;
         if (!st.inWorld) continue;
         const btJointFeedback& fb = *st.feedback;
@@ -894,12 +944,11 @@ void PhysicsImpl::Advance(float scaledDt) {
     Deliver();
 }
 
-void PhysicsImpl::Step() {
-    ProcessPending();
-    // One pass over the bodies: their settings, then what was asked of them since the last step.
-    for (RigidBody* b : bodies_) {
-        ApplyBodySettings(*b, false);
-        BodyState& st = *b->state_;
+void PhysicsImpl::Push(RigidBody& b) {
+    BodyState& st = *b.state_;
+    st.pushed = false;
+    if (st.status != Status::Live) return;
+    {
         btRigidBody& body = *st.body;
         if (!st.kinematic) {
             if (st.setVelocity) body.setLinearVelocity(ToBt(*st.setVelocity));
@@ -919,8 +968,27 @@ void PhysicsImpl::Step() {
         st.setAngularVelocity.reset();
         st.force = st.torque = st.impulse = st.angularImpulse = glm::vec3(0);
     }
+}
+
+void PhysicsImpl::Step() {
+    ProcessPending();
+    // The settings of the bodies only when some setting was written since the last look, each body's
+    // then with what was asked of it; then what was asked of the others since the last step.
+    const bool settingsWritten = settingsSeen_ != detail::g_stepSettingWrites;
+    settingsSeen_ = detail::g_stepSettingWrites;
+    if (settingsWritten)
+        for (RigidBody* b : bodies_) {
+            ApplyBodySettings(*b, false);
+            if (b->state_->pushed) Push(*b);
+        }
+    std::vector<RigidBody*> pushed;
+    pushed.swap(pushed_);
+    for (RigidBody* b : pushed)
+        if (b->state_->pushed) Push(*b);
+    pushed.clear();
+    if (pushed_.empty()) pushed_.swap(pushed);  // keeps the storage
     SyncTransforms(true);
-    UpdateJoints();
+    UpdateJoints(settingsWritten);
     if (Resting()) {
         // Sleeping static and kinematic bodies are all the step would see: it would move, wake, push and
         // solve nothing, and only keep the broadphase's pairs (those of the triggers) as it always does.

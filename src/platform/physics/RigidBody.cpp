@@ -23,8 +23,17 @@ glm::vec3 RigidBody::velocity() const {
     return glm::vec3(0);
 }
 
+void RigidBody::Pushed() {
+    // A body that is off is listed when it is enabled (it may be destroyed before that).
+    if (state_->pushed || (state_->status != Status::Live && state_->status != Status::Pending)) return;
+    state_->pushed = true;
+    PhysicsImpl::Of(*this).Pushed(*this);
+}
+
 void RigidBody::SetVelocity(const glm::vec3& v) {
-    if (detail::Finite(v)) state_->setVelocity = v;
+    if (!detail::Finite(v)) return;
+    state_->setVelocity = v;
+    Pushed();
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
@@ -34,7 +43,9 @@ glm::vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
-    if (detail::Finite(w)) state_->setAngularVelocity = w;
+    if (!detail::Finite(w)) return;
+    state_->setAngularVelocity = w;
+    Pushed();
 }
 
 glm::vec3 RigidBody::worldCenterOfMass() const {
@@ -45,6 +56,7 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     const Status s = state_->status;
     if ((s != Status::Live && s != Status::Pending) || !detail::Finite(force)) return;
     (mode == ForceMode::Impulse ? state_->impulse : state_->force) += force;
+    Pushed();
 }
 
 void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
@@ -59,6 +71,7 @@ void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
         state_->force += force;
         state_->torque += turn;
     }
+    Pushed();
 }
 
 void RigidBody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,

@@ -3,9 +3,10 @@
 //
 // Dynamic bodies are moved by physics and drive their transforms (written after every step); moving the
 // transform of a dynamic body places it there. Kinematic bodies follow their transforms (animated bones)
-// and push dynamic bodies without being pushed. mass, drag, angularDrag, useGravity and isKinematic are read
-// at every physics step. Forces and impulses are gathered and act at the next physics step; a body that is
-// kinematic then ignores them. The centre of mass is the volume-weighted centre of its colliders.
+// and push dynamic bodies without being pushed. mass, drag, angularDrag, useGravity and isKinematic written
+// at any time count from the next physics step (a step looks at the bodies' settings only after one was
+// written). Forces and impulses are gathered and act at the next physics step; a body that is kinematic
+// then ignores them. The centre of mass is the volume-weighted centre of its colliders.
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -25,11 +26,11 @@ public:
     RigidBody();
     ~RigidBody() override;
 
-    float mass = 1;             // kg, above 0
-    float drag = 0;             // fraction of linear velocity lost per second, 0…1
-    float angularDrag = 0.05f;  // fraction of angular velocity lost per second, 0…1
-    bool useGravity = true;
-    bool isKinematic = false;
+    StepSetting<float> mass = 1;             // kg, above 0
+    StepSetting<float> drag = 0;             // fraction of linear velocity lost per second, 0…1
+    StepSetting<float> angularDrag = 0.05f;  // fraction of angular velocity lost per second, 0…1
+    StepSetting<bool> useGravity = true;
+    StepSetting<bool> isKinematic = false;
 
     // Metres per second, world space. Setting wakes the body; a kinematic body ignores it.
     glm::vec3 velocity() const;
@@ -58,6 +59,8 @@ private:
     friend class detail::PhysicsImpl;
     void OnEnable() override;
     void OnDisable() override;
+    // Something was asked of it for the next step.
+    void Pushed();
 
     std::unique_ptr<detail::BodyState> state_;
 };

@@ -256,3 +256,65 @@ TEST(AnimClip, PathsFindTheObjectsThatASearchForEachFinds) {
     EXPECT_EQ(moved, expected);
     EXPECT_EQ(expected.size(), 5u);  // the two missing paths bind nothing
 }
+
+TEST(AnimClip, EachStateDrivesItsOwnObjectsWhateverTheStateBefore) {
+    // States whose clips name the same objects (in the same order, in another, or fewer of them): each
+    // moves what its own clip names, with its own values, in any order of switching.
+    rl::World world;
+    rl::SceneObject* root = world.CreateObject("Soldier");
+    rl::SceneObject* a = world.CreateObject("A", root);
+    rl::SceneObject* b = world.CreateObject("B", root);
+    const auto clip = [](std::vector<std::pair<const char*, float>> keys) {
+        auto c = std::make_shared<rl::AnimationClip>("c");
+        for (const auto& [path, y] : keys) {
+            c->Add(path, rl::AnimProperty::LocalPositionY, rl::AnimationCurve::Constant(0, 1, y));
+            c->Add(path, rl::AnimProperty::LocalPositionZ, rl::AnimationCurve::Constant(0, 1, -y));
+        }
+        return c;
+    };
+    auto c = std::make_shared<rl::AnimatorController>();
+    c->AddState("AB", clip({{"A", 1}, {"B", 2}}))
+        .AddState("AB2", clip({{"A", 3}, {"B", 4}}))
+        .AddState("BA", clip({{"B", 5}, {"A", 6}}))
+        .AddState("B", clip({{"B", 7}}))
+        .AddState("ABC", clip({{"A", 8}, {"B", 9}, {"C", 10}}));
+    for (const char* s : {"AB", "AB2", "BA", "B", "ABC"}) c->AddTransition("", s, s);
+    auto* animator = root->AddComponent<rl::Animator>();
+    animator->controller = c;
+    world.Step(kDt);
+    struct Case {
+        const char* state;
+        float a, b;
+    };
+    const Case cases[] = {{"AB2", 3, 4}, {"BA", 6, 5},  {"AB", 1, 2},
+                          {"B", 1, 7},   {"AB2", 3, 4}, {"ABC", 8, 9}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.state);
+        animator->SetTrigger(k.state);
+        world.Step(kDt);
+        EXPECT_EQ(a->transform().localPosition(), glm::vec3(0, k.a, -k.a));
+        EXPECT_EQ(b->transform().localPosition(), glm::vec3(0, k.b, -k.b));
+    }
+    // Held at its end, the pose is put back on a bone that other code moved, deep in the hierarchy too.
+    world.Step(kDt * 70);
+    b->transform().SetLocalPosition({0, 1, 1});
+    world.Step(kDt);
+    EXPECT_EQ(b->transform().localPosition(), glm::vec3(0, 9, -9));
+    rl::SceneObject* deep = world.CreateObject("D", b);
+    auto d = std::make_shared<rl::AnimatorController>();
+    d->AddState("Hold", clip({{"Soldier/B/D", 2}}));
+    auto* top = world.CreateObject("Top");
+    root->transform().SetParent(&top->transform(), false);
+    top->AddComponent<rl::Animator>()->controller = d;
+    world.Step(kDt * 70);
+    deep->transform().SetLocalPosition({0, 0, 0});
+    world.Step(kDt);
+    EXPECT_EQ(deep->transform().localPosition(), glm::vec3(0, 2, -2));
+    // An object that comes later is found by the clip that names it.
+    rl::SceneObject* late = world.CreateObject("C", root);
+    animator->SetTrigger("AB");
+    world.Step(kDt);
+    animator->SetTrigger("ABC");
+    world.Step(kDt);
+    EXPECT_EQ(late->transform().localPosition(), glm::vec3(0, 10, -10));
+}

@@ -164,6 +164,37 @@ TEST(CoreWorld, FindsActiveObjectsInHierarchyOrder) {
     EXPECT_EQ(w.Find("a/x"), nullptr);
 }
 
+// FindWithTag remembers what it found: whatever happens to the objects, the answer is still the first
+// active object in hierarchy order that carries the tag.
+TEST(CoreWorld, FindWithTagAnswersAfresh) {
+    struct Tagger : rl::Component {
+        void OnCreate() override { gameObject().tag = "T"; }
+    };
+    rl::World w;
+    auto* a = w.CreateObject("a");
+    auto* b = w.CreateObject("b");
+    b->tag = "T";
+    ASSERT_EQ(w.FindWithTag("T"), b);
+    // A tag given on creation, before the remembered object in hierarchy order.
+    auto* early = w.CreateObject("early", a);
+    early->AddComponent<Tagger>();
+    EXPECT_EQ(w.FindWithTag("T"), early);
+    // Gone, inactive or retagged: the next one.
+    early->SetActive(false);
+    EXPECT_EQ(w.FindWithTag("T"), b);
+    early->SetActive(true);
+    EXPECT_EQ(w.FindWithTag("T"), early);
+    early->tag = "Untagged";
+    EXPECT_EQ(w.FindWithTag("T"), b);
+    w.Destroy(b);
+    w.Step(1.0f / 60);
+    EXPECT_EQ(w.FindWithTag("T"), nullptr);
+    // Made from a template whose component tags its object while it is made.
+    rl::ObjectTemplate t{"made", [](rl::SceneObject& root) { root.AddComponent<Tagger>(); }};
+    rl::SceneObject* made = w.Instantiate(t);
+    EXPECT_EQ(w.FindWithTag("T"), made);
+}
+
 TEST(CoreWorld, SceneLoadKeepsExactlyWhatAskedToBeKept) {
     rl::World w;
     int built = 0;

@@ -201,6 +201,53 @@ TEST(PhysicsBodies, ForcesActForOneStepImpulsesAtOnce) {
     EXPECT_NEAR(body->angularVelocity().x, 0, 1e-5f);
 }
 
+TEST(PhysicsBodies, WhatWasAskedOfABodyThatLeavesBeforeTheStepIsDropped) {
+    rl::World w;
+    auto* o = Place(w, "box", {0, 0, 0});
+    rl::RigidBody* body = AddBody(o, 1, false, false);
+    AddBox(o, {1, 1, 1});
+    auto* gone = Place(w, "gone", {5, 0, 0});
+    rl::RigidBody* goneBody = AddBody(gone, 1, false, false);
+    AddBox(gone, {1, 1, 1});
+    Steps(w, 2);
+    body->AddForce({0, 0, 100}, rl::ForceMode::Impulse);
+    body->SetEnabled(false);
+    goneBody->SetVelocity({1, 0, 0});
+    w.Destroy(gone);
+    w.SetTimeScale(0);
+    Steps(w, 1);  // gone before a step could take its velocity
+    w.SetTimeScale(1);
+    Steps(w, 1);
+    body->SetEnabled(true);
+    Steps(w, 2);
+    EXPECT_EQ(body->velocity(), glm::vec3(0)) << "the impulse went with the disabled body";
+    EXPECT_EQ(o->transform().position(), glm::vec3(0));
+    body->AddForce({0, 0, 100}, rl::ForceMode::Impulse);
+    Steps(w, 1);
+    EXPECT_NEAR(body->velocity().z, 100, 1e-3f) << "and a new one acts again";
+
+    // Given a velocity while its object is inactive: it moves so once active, or goes without a trace.
+    for (bool destroy : {true, false}) {
+        auto* off = Place(w, destroy ? "destroyed" : "off", {0, 10, 0});
+        off->SetActive(false);
+        rl::RigidBody* offBody = AddBody(off, 1, false, false);
+        AddBox(off, {1, 1, 1});
+        offBody->SetVelocity({0, 0, 3});
+        if (destroy) {
+            w.Destroy(off);
+            w.SetTimeScale(0);
+            Steps(w, 1);
+            w.SetTimeScale(1);
+            Steps(w, 1);
+            continue;
+        }
+        Steps(w, 2);
+        off->SetActive(true);
+        Steps(w, 1);
+        EXPECT_NEAR(offBody->velocity().z, 3, 1e-4f);
+    }
+}
+
 TEST(PhysicsBodies, ExplosionForceFollowsTheOneDefinition) {
     struct Case {
         const char* name;
