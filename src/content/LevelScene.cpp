@@ -35,6 +35,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UploadAhead.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "weapon/Mireni.h"
@@ -486,12 +487,40 @@ void LevelPrep::OnUpdate() {
     }
 }
 
+namespace {
+
+// The GPU copies of what the level draws, made by the window's renderer a few a frame from now on.
+void UploadAheadOf(const LevelAssets& a) {
+    for (const auto* group : {&a.terrain.patches, &a.terrain.coarse})
+        for (const MeshPtr& m : *group) UploadAhead::Add(m);
+    UploadAhead::Add(a.backdrop);
+    for (const auto* group : {&a.buildings, &a.towers, &a.props, &a.trees})
+        for (const MapPiece& piece : *group)
+            for (const MapPart& part : piece.parts) {
+                UploadAhead::Add(part.mesh);
+                UploadAhead::Add(part.coarse);
+            }
+    for (const MaterialPtr& m : a.materials)
+        if (m) {
+            UploadAhead::Add(m->mainTexture);
+            UploadAhead::Add(m->detailTexture);
+        }
+}
+
+void UploadAheadOf(const SpritePtr& sprite) {
+    if (sprite) UploadAhead::Add(sprite->texture);
+}
+
+}  // namespace
+
 void LevelPrep::Plan() {
     const std::shared_ptr<const LevelAssets> assets = Kept().made;
-    // One a frame: the collision meshes' trees, the level's sounds, the HUD's pictures, the sky.
+    // One a frame: the GPU copies of the map's meshes and pictures, the collision meshes' trees, the
+    // level's sounds, the HUD's pictures, the sky.
     const auto tree = [](const MeshPtr& m) {
         if (m) MeshCollider::Prepare(m->vertices, m->triangles);
     };
+    jobs_.push_back([assets] { UploadAheadOf(*assets); });
     jobs_.push_back([assets, tree] { tree(assets->backdrop); });
     for (const auto* group : {&assets->buildings, &assets->towers})
         for (const MapPiece& piece : *group)
@@ -502,32 +531,40 @@ void LevelPrep::Plan() {
           "breathOut",    "thermalOn",    "explosion",     "enemyGunfire", "death",        "death2",
           "death3",       "rifleShot",    "reload"})
         jobs_.push_back([clip] { SoundBank::Get(clip); });
-    jobs_.push_back([] { icons::ScopeEyepiece(); });
+    jobs_.push_back([] { UploadAheadOf(icons::ScopeEyepiece()); });
     jobs_.push_back([this] {
         // The reticle is drawn for the eyepiece's size in pixels, as the scope lays it out.
         const Canvas* canvas = FindObjectOfType<Canvas>();
         if (!canvas) return;
         const glm::vec2 size = canvas->size();
         const int pixels = static_cast<int>(std::lround(std::min(size.x, size.y) * canvas->scaleFactor()));
-        icons::ReticleLine(pixels, icons::ReticleAxis::Horizontal);
-        icons::ReticleLine(pixels, icons::ReticleAxis::Vertical);
-        icons::ReticleDot(pixels);
+        UploadAheadOf(icons::ReticleLine(pixels, icons::ReticleAxis::Horizontal));
+        UploadAheadOf(icons::ReticleLine(pixels, icons::ReticleAxis::Vertical));
+        UploadAheadOf(icons::ReticleDot(pixels));
     });
     jobs_.push_back([] {
-        for (int shade = 0; shade < 3; ++shade) icons::Soldier(shade);
+        for (int shade = 0; shade < 3; ++shade) UploadAheadOf(icons::Soldier(shade));
     });
     jobs_.push_back([] {
         for (auto* icon : {&icons::WindArrow, &icons::Skull, &icons::Rocket, &icons::Magnifier, &icons::Lungs,
                            &icons::Warning, &icons::ThermalEye, &icons::Star, &icons::Knob, &icons::Helmet,
                            &icons::Eye, &icons::Bullet})
-            icon();
+            UploadAheadOf(icon());
+    });
+    jobs_.push_back([this] {
+        // The HUD's other pictures, made with the menu: the upgrades' and the weapons' icons.
+        for (auto* icon : {&icons::Heart, &icons::Shield, &icons::StrikeRocket, &icons::Crosshair,
+                           &icons::Magazine, &icons::Reload})
+            UploadAheadOf(icon());
+        for (std::size_t i = 0; i < data->shop.zbrane.size(); ++i)
+            UploadAheadOf(icons::Rifle(static_cast<int>(i)));
     });
     jobs_.push_back([] {
         // What the first soldier made in a level draws once: its stances and its rifle's flashes.
         SoldierController();
-        for (int i = 0; i < world::kMuzzleFlashVariants; ++i) world::MuzzleFlash(i);
+        for (int i = 0; i < world::kMuzzleFlashVariants; ++i) UploadAhead::Add(world::MuzzleFlash(i));
     });
-    jobs_.push_back([] { world::Clouds(); });
+    jobs_.push_back([] { UploadAhead::Add(world::Clouds()); });
 }
 
 void BuildLevelScene(World&, const std::shared_ptr<const GameData>& data, const LevelAssets& assets) {

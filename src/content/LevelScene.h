@@ -38,8 +38,9 @@ struct LevelAssets {
 
 // Makes what the level's first opening would otherwise make in its first two frames, a piece a frame
 // while the menu waits for the player: the level's assets (LevelAssets::For), the collision meshes'
-// trees, the level's sounds and HUD pictures, the sky. A level opened before it is done makes the rest
-// itself. Nothing it makes changes what the level is.
+// trees, the level's sounds and HUD pictures, the sky; in a window, the renderer then makes the GPU
+// copies of the map's meshes and of those pictures over the next menu frames (UploadAhead). A level
+// opened before it is done makes the rest itself. Nothing it makes changes what the level is.
 class LevelPrep : public Component {
 public:
     std::shared_ptr<const GameData> data;

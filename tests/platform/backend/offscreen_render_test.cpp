@@ -9,6 +9,7 @@
 
 #include "content/ThermalLook.h"
 #include "platform/backend/sdl_gl/GlRenderer.h"
+#include "platform/backend/sdl_gl/GlResources.h"
 #include "platform/backend/sdl_gl/SdlGlBackend.h"
 #include "platform/core/World.h"
 #include "platform/device/CommandLine.h"
@@ -20,6 +21,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/UploadAhead.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -260,6 +262,37 @@ TEST_F(OffscreenScene, TheWarmUpLeavesNoMarkAndEnds) {
         EXPECT_TRUE(Near(At(frame, {0, 0}), At(frame, {2, 2}), 2)) << "frame " << i;
     }
     EXPECT_FALSE(backend.renderer().WarmUpNext(640, 360)) << "every use was drawn";
+}
+
+// A mesh and a picture handed over ahead are copied to the GPU while nothing draws them, stay there
+// however long they wait, and their first draw copies nothing and shows them; what was not handed over
+// is copied at its first draw.
+TEST_F(OffscreenScene, CopiesMadeAheadWaitForTheirFirstDrawAndMakeItFree) {
+    Render(2);
+    const MeshPtr ahead = Mesh::Box({2, 2, 2});
+    const TexturePtr picture = Texture::Solid(8, 8, 0x0000ffff);
+    UploadAhead::Add(ahead);
+    UploadAhead::Add(picture);
+    backend.StepFrame(1.0f / 60.0f);
+    EXPECT_EQ(backend.renderer().stats().copiesMadeAhead, 2);
+    EXPECT_EQ(backend.renderer().stats().copiesMade, 0);
+    // Long past the age at which unused copies are freed.
+    for (std::int64_t i = 0; i < gl::Resources::kEvictAfterFrames + 240; ++i) backend.StepFrame(1.0f / 60.0f);
+
+    auto* shown = world.CreateObject("BlueBox")->AddComponent<MeshRenderer>();
+    shown->transform().SetPosition({-4, 1, 8});
+    shown->SetMesh(ahead);
+    MaterialPtr blue = Material::Create(ShaderKind::Unlit);
+    blue->mainTexture = picture;
+    shown->SetMaterial(blue);
+    backend.StepFrame(1.0f / 60.0f);
+    EXPECT_EQ(backend.renderer().stats().copiesMade, 0);
+    Render();
+    EXPECT_TRUE(IsBlue(At(frame, ScreenOf({-4, 1, 7}))));
+
+    shown->SetMesh(Mesh::Box({2, 2, 2}));
+    backend.StepFrame(1.0f / 60.0f);
+    EXPECT_EQ(backend.renderer().stats().copiesMade, 1);
 }
 
 // A body in dark vertex colours, half lost in fog: a plain material shows both, a glow shows its tint.

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
+#include "platform/render/UploadAhead.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace rl {
@@ -38,6 +40,9 @@ namespace {
 constexpr int kOwnMappingBytes = 256 * 1024;
 constexpr std::size_t kFreeHeapToReturn = 1024 * 1024;
 constexpr int kFreeHeapCheckFrames = 60;
+// The share of a frame given to GPU copies made ahead of a scene's first draw (UploadAhead): at least
+// one a frame, more while the frame has spent less than this on them.
+constexpr double kUploadAheadMs = 2.0;
 
 void KeepLargeBlocksApart() {
 #if defined(__GLIBC__)
@@ -104,6 +109,11 @@ struct GlRenderer::Impl {
     bool warmingUp = true;
     GLuint warmUpPicture = 0, warmUpGlyphs = 0, warmUpPalette = 0;
     void FreeWarmUp();
+    bool takingUploads = false;
+    void UploadAheadPieces();
+    ~Impl() {
+        if (takingUploads) UploadAhead::StopTaking();
+    }
 };
 
 bool GlRenderer::Impl::Init(std::string& error) {
@@ -120,10 +130,14 @@ bool GlRenderer::Impl::Init(std::string& error) {
                                           &alphaBits);
     if (glGetError() == GL_NO_ERROR && alphaBits == 0) colourFormat = GL_RGB8;
     glFrontFace(GL_CW);  // front faces wind clockwise in our left-handed world
+    UploadAhead::StartTaking();
+    takingUploads = true;
     return true;
 }
 
 void GlRenderer::Impl::Shutdown() {
+    if (takingUploads) UploadAhead::StopTaking();
+    takingUploads = false;
     FreeWarmUp();
     ui.Shutdown();
     scene.Shutdown();
@@ -265,6 +279,23 @@ bool GlRenderer::Impl::WarmUpNext(int width, int height) {
     return false;
 }
 
+void GlRenderer::Impl::UploadAheadPieces() {
+    if (UploadAhead::waiting() == 0) return;
+    const auto start = std::chrono::steady_clock::now();
+    glActiveTexture(GL_TEXTURE0);
+    MeshPtr mesh;
+    TexturePtr texture;
+    while (UploadAhead::Next(mesh, texture)) {
+        if (mesh) resources.MakeAhead(*mesh);
+        if (texture) resources.MakeAhead(*texture);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
+            kUploadAheadMs)
+            break;
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlRenderer::Impl::FreeWarmUp() {
     for (GLuint* t : {&warmUpPicture, &warmUpGlyphs, &warmUpPalette})
         if (*t) glDeleteTextures(1, t);
@@ -299,6 +330,7 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     Impl& m = *impl_;
     stats_ = {};
     m.resources.BeginFrame();
+    const std::int64_t copiesBefore = m.resources.copiesMade();
     width = std::max(width, 1);
     height = std::max(height, 1);
     m.EnsureScene(width, height);
@@ -361,6 +393,9 @@ void GlRenderer::Render(World* world, const UiDrawList* ui, int width, int heigh
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     if (ui) m.ui.Draw(*ui, width, height, m.resources, stats_);
+    stats_.copiesMade = static_cast<int>(m.resources.copiesMade() - copiesBefore);
+    m.UploadAheadPieces();
+    stats_.copiesMadeAhead = static_cast<int>(m.resources.copiesMade() - copiesBefore) - stats_.copiesMade;
     m.resources.EvictUnused();
     m.scene.EvictUnused(m.resources);
     if (m.resolveFbo && m.resources.frame() - m.resolveUsed > gl::Resources::kEvictAfterFrames)

@@ -22,6 +22,8 @@ public:
         int triangles = 0;
         int culled = 0;           // renderers outside every camera's view (or beyond their draw distance)
         int shadowTriangles = 0;  // drawn into the sun's shadow maps
+        int copiesMade = 0;       // GPU copies of meshes and textures made at their first draw
+        int copiesMadeAhead = 0;  // made for later draws (UploadAhead)
     };
 
     GlRenderer();

@@ -203,8 +203,10 @@ GLuint Resources::TextureFor(const Texture* t) {
         return white_;
     GpuTexture& g = textures_[t->id.value()];
     g.lastUsed = frame_;
+    g.kept = false;
     if (g.name && g.version == t->version) return g.name;
     if (g.name) glDeleteTextures(1, &g.name);
+    ++copiesMade_;
     // A white image with only its alpha drawn (the font atlas) takes a quarter of the memory as one
     // channel.
     const std::size_t pixels = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
@@ -228,7 +230,9 @@ GpuMesh* Resources::MeshFor(const Mesh& m) {
     if (m.vertices.empty() || m.triangles.size() < 3) return nullptr;
     GpuMesh& g = meshes_[m.id.value()];
     g.lastUsed = frame_;
+    g.kept = false;
     if (g.vao && g.version == m.version) return g.indexCount > 0 ? &g : nullptr;
+    ++copiesMade_;
     if (!g.vao) MakeVertexArray(g.vao, g.vbo, g.ibo);
     std::vector<glm::vec3> computedNormals;
     const std::vector<glm::vec3>* normals = &m.normals;
@@ -264,10 +268,24 @@ GpuMesh* Resources::MeshFor(const Mesh& m) {
     return g.indexCount > 0 ? &g : nullptr;
 }
 
+void Resources::MakeAhead(const Texture& t) {
+    const auto it = textures_.find(t.id.value());
+    if (it != textures_.end() && it->second.name && it->second.version == t.version) return;  // made
+    if (TextureFor(&t) == white_) return;
+    textures_[t.id.value()].kept = true;
+}
+
+void Resources::MakeAhead(const Mesh& m) {
+    const auto it = meshes_.find(m.id.value());
+    if (it != meshes_.end() && it->second.vao && it->second.version == m.version) return;  // made
+    if (!MeshFor(m)) return;
+    meshes_[m.id.value()].kept = true;
+}
+
 void Resources::EvictUnused() {
     if (frame_ % 120 != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+        if (frame_ - it->second.lastUsed > kEvictAfterFrames && !it->second.kept) {
             glDeleteTextures(1, &it->second.name);
             it = textures_.erase(it);
         } else {
@@ -275,7 +293,7 @@ void Resources::EvictUnused() {
         }
     }
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+        if (frame_ - it->second.lastUsed > kEvictAfterFrames && !it->second.kept) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);

@@ -48,6 +48,7 @@ struct GpuMesh {
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
     std::int64_t lastUsed = 0;
+    bool kept = false;  // made ahead of its first draw: not freed as unused until drawn
 };
 
 class Resources {
@@ -60,13 +61,20 @@ public:
 
     // Once a frame, before anything is drawn.
     void BeginFrame() { ++frame_; }
+    // GPU copies of meshes and textures made (or made again) since the start.
+    std::int64_t copiesMade() const { return copiesMade_; }
     std::int64_t frame() const { return frame_; }
-    // Every 120 frames: frees the copies not used for kEvictAfterFrames.
+    // Every 120 frames: frees the copies not used for kEvictAfterFrames (but those made ahead and not
+    // yet drawn).
     void EvictUnused();
 
     // The GPU copy of a texture (white for none or an empty one), of a mesh (nullptr for an empty one).
     GLuint TextureFor(const Texture* t);
     GpuMesh* MeshFor(const Mesh& m);
+    // The GPU copy made ahead of its first draw (UploadAhead), kept until TextureFor or MeshFor first
+    // asks for it. Changes the bound texture, vertex array and buffers.
+    void MakeAhead(const Texture& t);
+    void MakeAhead(const Mesh& m);
     GLuint white() const { return white_; }
     GLuint dot() const { return dot_; }  // a soft round dot for particles without a texture
     GLuint emptyVao() const { return emptyVao_; }
@@ -85,6 +93,7 @@ private:
         GLuint name = 0;
         std::uint64_t version = 0;
         std::int64_t lastUsed = 0;
+        bool kept = false;
     };
     void WaitFor(GLsync& fence);
     static void Drop(GLsync& fence);
@@ -92,6 +101,7 @@ private:
     std::unordered_map<std::uint64_t, GpuTexture> textures_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::int64_t frame_ = 0;
+    std::int64_t copiesMade_ = 0;
     GLuint white_ = 0, dot_ = 0, emptyVao_ = 0;
     bool software_ = false;
     GLsync lastFrame_ = nullptr;
