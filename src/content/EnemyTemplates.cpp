@@ -631,10 +631,11 @@ AnimatorControllerPtr SoldierController() {
     return controller;
 }
 
-std::vector<ObjectTemplate> SoldierTemplates() {
+std::vector<ObjectTemplate> SoldierTemplates(std::vector<MeshPtr>* bodies) {
     std::vector<ObjectTemplate> out;
     for (const Look& look : kLooks) {
         const MeshPtr body = BodyMesh(look), far = FarBodyMesh(look);
+        if (bodies) bodies->insert(bodies->end(), {body, far});
         out.push_back(ObjectTemplate{
             look.name, [body, far](SceneObject& root) {
                 Enemy* enemy = root.AddComponent<Enemy>();

@@ -11,6 +11,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/render/Mesh.h"
 
 namespace rl {
 
@@ -30,7 +31,8 @@ std::string SoldierBonePath(int bone);
 std::vector<std::string> SoldierTriggers();
 AnimatorControllerPtr SoldierController();
 
-// The soldier templates, one per look.
-std::vector<ObjectTemplate> SoldierTemplates();
+// The soldier templates, one per look; `bodies`, when given, receives the meshes they draw (each
+// look's body and its lighter copy), for a renderer to copy ahead.
+std::vector<ObjectTemplate> SoldierTemplates(std::vector<MeshPtr>* bodies = nullptr);
 
 }  // namespace rl

@@ -388,7 +388,7 @@ void MakeAssetPiece(const GameData& data, LevelAssets& a, int step) {
         const int f = step - kMeshSteps;
         a.materials[static_cast<std::size_t>(f)] = FinishMaterial(static_cast<Finish>(f));
     } else {
-        a.soldiers = SoldierTemplates();
+        a.soldiers = SoldierTemplates(&a.soldierBodies);
     }
 }
 
@@ -491,9 +491,10 @@ namespace {
 
 // The GPU copies of what the level draws, made by the window's renderer a few a frame from now on.
 void UploadAheadOf(const LevelAssets& a) {
-    for (const auto* group : {&a.terrain.patches, &a.terrain.coarse})
+    for (const auto* group : {&a.terrain.patches, &a.terrain.coarse, &a.terrain.far})
         for (const MeshPtr& m : *group) UploadAhead::Add(m);
     UploadAhead::Add(a.backdrop);
+    for (const MeshPtr& m : a.soldierBodies) UploadAhead::Add(m);
     for (const auto* group : {&a.buildings, &a.towers, &a.props, &a.trees})
         for (const MapPiece& piece : *group)
             for (const MapPart& part : piece.parts) {

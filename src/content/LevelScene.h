@@ -24,6 +24,7 @@ struct LevelAssets {
     MeshPtr backdrop;
     std::vector<MapPiece> buildings, towers, props, trees;
     std::vector<ObjectTemplate> soldiers;
+    std::vector<MeshPtr> soldierBodies;            // the meshes the soldiers draw
     std::array<MaterialPtr, kFinishes> materials;  // by Finish
 
     static std::shared_ptr<LevelAssets> Make(const GameData& data);
