@@ -631,11 +631,11 @@ AnimatorControllerPtr SoldierController() {
     return controller;
 }
 
-std::vector<ObjectTemplate> SoldierTemplates(std::vector<MeshPtr>* bodies) {
+std::vector<ObjectTemplate> SoldierTemplates(std::vector<MeshPtr>* meshes) {
     std::vector<ObjectTemplate> out;
     for (const Look& look : kLooks) {
         const MeshPtr body = BodyMesh(look), far = FarBodyMesh(look);
-        if (bodies) bodies->insert(bodies->end(), {body, far});
+        if (meshes) meshes->insert(meshes->end(), {body, far});
         out.push_back(ObjectTemplate{
             look.name, [body, far](SceneObject& root) {
                 Enemy* enemy = root.AddComponent<Enemy>();

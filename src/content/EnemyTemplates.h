@@ -31,8 +31,8 @@ std::string SoldierBonePath(int bone);
 std::vector<std::string> SoldierTriggers();
 AnimatorControllerPtr SoldierController();
 
-// The soldier templates, one per look; `bodies`, when given, receives the meshes they draw (each
+// The soldier templates, one per look; `meshes`, when given, receives the meshes they draw (each
 // look's body and its lighter copy), for a renderer to copy ahead.
-std::vector<ObjectTemplate> SoldierTemplates(std::vector<MeshPtr>* bodies = nullptr);
+std::vector<ObjectTemplate> SoldierTemplates(std::vector<MeshPtr>* meshes = nullptr);
 
 }  // namespace rl
