@@ -86,6 +86,7 @@ void World::OnComponentAttached(SceneObject& o, Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
     skipsUpdates_.push_back(0);
+    updaters_.push_back(c.slot_);
     if (building_ > 0) {
         pendingCreation_.push_back(&c);
         return;
@@ -305,13 +306,17 @@ void World::SkipUpdates(Component& c) {
 }
 
 void World::CompactComponents() {
-    if (removedComponents_ == 0) return;
+    // Closing up moves every component's slot: it waits until a quarter of the slots are empty, so that
+    // a frame in which a few objects go does not touch all the others.
+    if (removedComponents_ == 0 || removedComponents_ * 4 < components_.size()) return;
     std::size_t kept = 0;
+    updaters_.clear();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
         components_[kept] = components_[i];
         skipsUpdates_[kept] = skipsUpdates_[i];
         components_[kept]->slot_ = kept;
+        if (!skipsUpdates_[kept]) updaters_.push_back(kept);
         ++kept;
     }
     components_.resize(kept);
@@ -603,12 +608,18 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    const std::size_t n = components_.size();
+    // Components attached by an update are appended to updaters_ and update from the next frame on.
+    const std::size_t n = updaters_.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (skipsUpdates_[i]) continue;
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) c->OnUpdate();
+        const std::size_t slot = updaters_[i];
+        Component* c = components_[slot];
+        if (!c || skipsUpdates_[slot]) continue;  // gone, or never updates: left out from now on
+        updaters_[kept++] = slot;
+        if (c->live_ && c->started_) c->OnUpdate();
     }
+    updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    updaters_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void World::Step(float unscaledDt) {

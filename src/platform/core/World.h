@@ -223,7 +223,10 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;      // creation order; nullptr for removed
     std::vector<std::uint8_t> skipsUpdates_;  // per slot of components_: has no OnUpdate of its own
-    std::size_t removedComponents_ = 0;
+    // The slots that may still update, in creation order: the frame's updates walk these alone, and drop
+    // the removed and those found to have no OnUpdate as they pass them.
+    std::vector<std::size_t> updaters_;
+    std::size_t removedComponents_ = 0;  // the empty slots; the list closes up once they are a quarter
     std::vector<Component*> startQueue_;
     struct PendingDestroy {
         Ref<SceneObject> object;

@@ -68,6 +68,47 @@ TEST(CoreWorld, UpdatesKeepTheirOrderAmongComponentsWithoutOne) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:OnUpdate", "b:OnUpdate", "c:OnUpdate"}));
 }
 
+// The frame's updates walk a list of their own: gaps left by destroyed components, the list closing up
+// once enough have gone, and components made by an update all keep the creation order.
+TEST(CoreWorld, UpdatesKeepCreationOrderThroughGapsAndClosingUp) {
+    std::vector<std::string> log;
+    rl::World w;
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 12; ++i) r.push_back(Add(w, log, "r" + std::to_string(i)));
+    Frames(w, 1);
+    auto updates = [&] {
+        log.clear();
+        Frames(w, 1);
+        std::vector<std::string> u;
+        for (const std::string& e : log)
+            if (e.ends_with(":OnUpdate")) u.push_back(e.substr(0, e.find(':')));
+        return u;
+    };
+    auto names = [](std::initializer_list<int> ids, std::vector<std::string> more = {}) {
+        std::vector<std::string> v;
+        for (int i : ids) v.push_back("r" + std::to_string(i));
+        v.insert(v.end(), more.begin(), more.end());
+        return v;
+    };
+    w.Destroy(&r[1]->gameObject());  // one gap of twelve: left open
+    Frames(w, 1);
+    EXPECT_EQ(updates(), names({0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    bool made = false;
+    r[5]->onUpdate = [&](Recorder&) {
+        if (!made) Add(w, log, "n");
+        made = true;
+    };
+    EXPECT_EQ(updates(), names({0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));  // n waits for the next frame
+    EXPECT_EQ(updates(), names({0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {"n"}));
+    for (int i : {2, 3, 4}) w.Destroy(&r[static_cast<std::size_t>(i)]->gameObject());  // 4 of 13: closes up
+    Frames(w, 1);
+    EXPECT_EQ(w.componentCount(), 9u);
+    EXPECT_EQ(updates(), names({0, 5, 6, 7, 8, 9, 10, 11}, {"n"}));
+    Add(w, log, "m");
+    Frames(w, 1);
+    EXPECT_EQ(updates(), names({0, 5, 6, 7, 8, 9, 10, 11}, {"n", "m"}));
+}
+
 TEST(CoreWorld, InstantiateRunsCreateAfterTheWholeTreeIsBuilt) {
     std::vector<std::string> log;  // outlives the World, which logs as it tears down
     rl::World w;
