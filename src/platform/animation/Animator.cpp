@@ -55,6 +55,7 @@ int Animator::FindStateIndex(std::string_view name) const {
 }
 
 void Animator::Enter(int index, float time) {
+    exitsListed_ = false;
     owner_ = controller.get();
     state_ = index;
     time_ = std::max(0.0f, time);
@@ -151,9 +152,17 @@ bool Animator::TakeTriggerTransition() {
 bool Animator::TakeExitTransition() {
     const AnimatorState* cur = State();
     if (!cur) return false;
+    const std::vector<AnimatorTransition>& all = controller->transitions;
+    if (!exitsListed_) {
+        exits_.clear();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].trigger.empty() && all[i].from == cur->name) exits_.push_back(i);
+        exitsListed_ = true;
+    }
     const float n = NormalizedTime();
-    for (const AnimatorTransition& t : controller->transitions) {
-        if (!t.trigger.empty() || t.from != cur->name || n < t.exitTime) continue;
+    for (const std::size_t i : exits_) {
+        const AnimatorTransition& t = all[i];
+        if (n < t.exitTime) continue;
         const int to = FindStateIndex(t.to);
         if (to < 0) continue;
         Enter(to, 0);

@@ -115,6 +115,10 @@ private:
     bool justEntered_ = false;
     bool poseDirty_ = false;
     std::vector<std::string> triggers_;
+    // The exit transitions from the current state (indices into the controller's, in its order), listed
+    // when the state is entered: a state held for seconds looks at them every frame.
+    std::vector<std::size_t> exits_;
+    bool exitsListed_ = false;
     // The current clip's bindings resolved to objects.
     const AnimationClip* boundClip_ = nullptr;
     std::vector<int> bindingTarget_;  // per binding: index in boundObjects_

@@ -86,6 +86,34 @@ TEST_F(AnimFixture, AnimTriggersMoveBetweenStates) {
     EXPECT_NEAR(x(), 5, 0.2f);
 }
 
+// Exit transitions wait for their state's normalised time; each state that is entered, by them or by a
+// trigger, leaves by its own.
+TEST(AnimExits, EachStateLeavesByItsOwnExitTransitionsAtTheirTime) {
+    rl::World world;
+    rl::SceneObject* object = world.CreateObject("Panel");
+    auto* animator = object->AddComponent<rl::Animator>();
+    auto c = std::make_shared<rl::AnimatorController>();
+    c->AddState("A", MoveX("a", 1)).AddState("B", MoveX("b", 2)).AddState("C", MoveX("c", 3));
+    rl::AnimatorTransition aToB{"A", "B", "", true, 0.5f};
+    rl::AnimatorTransition bToC{"B", "C", "", true, 1.0f};
+    c->AddTransition(aToB).AddTransition(bToC).AddTransition("", "A", "AGAIN");
+    animator->controller = c;
+    auto stateAfter = [&](int frames) {
+        for (int i = 0; i < frames; ++i) world.Step(kDt);
+        return animator->currentState().name;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(stateAfter(28), "A");
+        EXPECT_EQ(stateAfter(4), "B");  // past half of A's second
+        EXPECT_EQ(stateAfter(50), "B");
+        EXPECT_EQ(stateAfter(12), "C");  // past the whole of B's
+        EXPECT_EQ(stateAfter(120), "C");
+        animator->SetTrigger("AGAIN");
+        EXPECT_EQ(stateAfter(1), "A");
+    }
+}
+
 TEST_F(AnimFixture, AnimPlayFromTheStartSpeedAndEnable) {
     Step();
     animator->Play("Out", 0.5f);
