@@ -6,8 +6,8 @@
 // A frame of 20 us is shorter than the interruptions of a shared machine: here a fixed loop of that
 // length, timed the same way, has a 99th percentile of 1.1 to 2.8 times its median, and a processor can
 // run a third slower than another, or than itself a minute before. So the process holds to the processor
-// it started on, the mission is played six times with each count, in turn (10, 40, 10, 40, ...), each
-// play in a fresh world from the same seed, and every frame's time is the fastest of its six plays: the
+// it started on, the mission is played ten times with each count, in turn (10, 40, 10, 40, ...), each
+// play in a fresh world from the same seed, and every frame's time is the fastest of its ten plays: the
 // frames are the same in each play (the bench checks it, frame by frame, and fails if they are not), so
 // what is left is the frame's own cost. The figures of a single play stand beside it, and so does the
 // fixed loop's, for the machine.
@@ -48,8 +48,8 @@ rl::ObjectTemplate Mission() {
                                                            {"jakCastoUbiraZivoty", 1}});
 }
 
-constexpr int kPlays = 6;
-constexpr int kFrames = 15000;  // per play: 500 rounds of orders
+constexpr int kPlays = 10;
+constexpr int kFrames = 9000;  // per play: 300 rounds of orders
 constexpr int kCounts[] = {10, 40};
 
 // What a frame did, to tell that the plays are alike: physics steps, objects and pending timers after
