@@ -311,6 +311,7 @@ void World::CompactComponents() {
     if (removedComponents_ == 0 || removedComponents_ * 4 < components_.size()) return;
     std::size_t kept = 0;
     updaters_.clear();
+    ++updatersRebuilt_;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
         components_[kept] = components_[i];
@@ -610,6 +611,7 @@ void World::RunStarts() {
 void World::RunUpdates() {
     // Components attached by an update are appended to updaters_ and update from the next frame on.
     const std::size_t n = updaters_.size();
+    const std::uint64_t rebuilt = updatersRebuilt_;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t slot = updaters_[i];
@@ -617,6 +619,7 @@ void World::RunUpdates() {
         if (!c || skipsUpdates_[slot]) continue;  // gone, or never updates: left out from now on
         updaters_[kept++] = slot;
         if (c->live_ && c->started_) c->OnUpdate();
+        if (updatersRebuilt_ != rebuilt) return;  // a scene built at once closed the list up: it is new
     }
     updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(kept),
                     updaters_.begin() + static_cast<std::ptrdiff_t>(n));

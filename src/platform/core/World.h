@@ -226,6 +226,7 @@ private:
     // The slots that may still update, in creation order: the frame's updates walk these alone, and drop
     // the removed and those found to have no OnUpdate as they pass them.
     std::vector<std::size_t> updaters_;
+    std::uint64_t updatersRebuilt_ = 0;
     std::size_t removedComponents_ = 0;  // the empty slots; the list closes up once they are a quarter
     std::vector<Component*> startQueue_;
     struct PendingDestroy {

@@ -109,6 +109,36 @@ TEST(CoreWorld, UpdatesKeepCreationOrderThroughGapsAndClosingUp) {
     EXPECT_EQ(updates(), names({0, 5, 6, 7, 8, 9, 10, 11}, {"n", "m"}));
 }
 
+// A scene built at once from an update (which start-up and tests do) replaces the objects under the
+// frame's walk: the old scene's remaining updates are not run, and the new scene updates from the next
+// frame in its order.
+TEST(CoreWorld, ASceneBuiltAtOnceFromAnUpdateEndsThatFramesUpdates) {
+    std::vector<std::string> log;
+    rl::World w;
+    w.RegisterScene({"Old", 0, [&](rl::World& wd) {
+                         for (int i = 0; i < 6; ++i) Add(wd, log, "old" + std::to_string(i));
+                     }});
+    w.RegisterScene({"New", 1, [&](rl::World& wd) {
+                         Add(wd, log, "new0");
+                         Add(wd, log, "new1");
+                     }});
+    w.LoadSceneNow("Old");
+    Frames(w, 1);
+    static_cast<Recorder*>(w.Find("old1")->components().front().get())->onUpdate = [&](Recorder&) {
+        w.LoadSceneNow("New");
+    };
+    auto updates = [&] {
+        log.clear();
+        Frames(w, 1);
+        std::vector<std::string> u;
+        for (const std::string& e : log)
+            if (e.ends_with(":OnUpdate")) u.push_back(e.substr(0, e.find(':')));
+        return u;
+    };
+    EXPECT_EQ(updates(), (std::vector<std::string>{"old0", "old1"}));
+    EXPECT_EQ(updates(), (std::vector<std::string>{"new0", "new1"}));
+}
+
 TEST(CoreWorld, InstantiateRunsCreateAfterTheWholeTreeIsBuilt) {
     std::vector<std::string> log;  // outlives the World, which logs as it tears down
     rl::World w;
