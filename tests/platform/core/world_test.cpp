@@ -14,6 +14,16 @@ Recorder* Add(rl::World& w, std::vector<std::string>& log, const std::string& id
     return w.CreateObject(id, parent)->AddComponent<Recorder>(&log, id);
 }
 
+// Plays a frame and gives the ids of the Recorders that updated in it, in their order.
+std::vector<std::string> UpdatesInAFrame(rl::World& w, std::vector<std::string>& log) {
+    log.clear();
+    Frames(w, 1);
+    std::vector<std::string> u;
+    for (const std::string& e : log)
+        if (e.ends_with(":OnUpdate")) u.push_back(e.substr(0, e.find(':')));
+    return u;
+}
+
 }  // namespace
 
 TEST(CoreWorld, LifecycleOrderWithObjectsMadeDuringStartAndUpdate) {
@@ -76,14 +86,7 @@ TEST(CoreWorld, UpdatesKeepCreationOrderThroughGapsAndClosingUp) {
     std::vector<Recorder*> r;
     for (int i = 0; i < 12; ++i) r.push_back(Add(w, log, "r" + std::to_string(i)));
     Frames(w, 1);
-    auto updates = [&] {
-        log.clear();
-        Frames(w, 1);
-        std::vector<std::string> u;
-        for (const std::string& e : log)
-            if (e.ends_with(":OnUpdate")) u.push_back(e.substr(0, e.find(':')));
-        return u;
-    };
+    auto updates = [&] { return UpdatesInAFrame(w, log); };
     auto names = [](std::initializer_list<int> ids, std::vector<std::string> more = {}) {
         std::vector<std::string> v;
         for (int i : ids) v.push_back("r" + std::to_string(i));
@@ -127,14 +130,7 @@ TEST(CoreWorld, ASceneBuiltAtOnceFromAnUpdateEndsThatFramesUpdates) {
     static_cast<Recorder*>(w.Find("old1")->components().front().get())->onUpdate = [&](Recorder&) {
         w.LoadSceneNow("New");
     };
-    auto updates = [&] {
-        log.clear();
-        Frames(w, 1);
-        std::vector<std::string> u;
-        for (const std::string& e : log)
-            if (e.ends_with(":OnUpdate")) u.push_back(e.substr(0, e.find(':')));
-        return u;
-    };
+    auto updates = [&] { return UpdatesInAFrame(w, log); };
     EXPECT_EQ(updates(), (std::vector<std::string>{"old0", "old1"}));
     EXPECT_EQ(updates(), (std::vector<std::string>{"new0", "new1"}));
 }
