@@ -118,7 +118,7 @@ double MachineP99(double us) {
         loop(n);
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e6;
         if (t >= us || n > (1 << 28)) {
-            n = std::max(1, static_cast<int>(n * us / t));
+            n = std::max(1, static_cast<int>(n * us / std::max(t, 1e-3)));
             break;
         }
         n *= 2;
@@ -196,7 +196,8 @@ void BM_MissionFrame(benchmark::State& state) {
         const std::vector<Play>& plays = PlaysOf(pocet);
         std::string error;
         const std::vector<double> fastest = Fastest(plays, error);
-        const std::vector<double> fastestTen = Fastest(PlaysOf(kCounts[0]), error);
+        const std::vector<double> fastestTen =
+            pocet == kCounts[0] ? fastest : Fastest(PlaysOf(kCounts[0]), error);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
